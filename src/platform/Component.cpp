@@ -1,0 +1,31 @@
+#include "platform/Component.h"
+
+#include "platform/GameObject.h"
+#include "platform/World.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (World* world = owner_ ? owner_->GetWorld() : nullptr) world->OnEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->ActiveInHierarchy() && !destroyRequested_;
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  World* world = owner_ ? owner_->GetWorld() : nullptr;
+  if (!world || world->IsPrototypeWorld() || !owner_->ActiveInHierarchy()) return {};
+  return world->Routines().Start(std::move(routine), *this);
+}
+
+void Component::StopAllRoutines() {
+  if (World* world = owner_ ? owner_->GetWorld() : nullptr)
+    world->Routines().StopStartedBy(*this);
+}
+
+}  // namespace platform
