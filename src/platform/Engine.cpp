@@ -205,6 +205,7 @@ void Engine::Frame(double dt) {
   const uint64_t frame = Time::FrameCount();
   // 2. input
   if (hasScript_) script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
+  for (auto& system : subsystems_) system->BeginFrame(world);
   // 3. start
   world.RunStarts();
   // 4. physics, at fixed steps

@@ -4,7 +4,8 @@
 //
 // The frame, in order:
 //   1. clock        game time advances by dt
-//   2. input        scripted input due by now is applied (the window feeds its own events)
+//   2. input        scripted input due by now is applied (the window feeds its own events);
+//                   the systems' BeginFrame routes it (the UI takes presses on controls)
 //   3. start        components enabled since the last frame run Start
 //   4. physics      fixed steps: FixedUpdate, then the physics system (triggers, collisions)
 //   5. update       Update of every active component, then the systems' per-frame step
@@ -47,6 +48,8 @@ class Subsystem {
   virtual ~Subsystem() = default;
   virtual void OnSceneLoaded(World&) {}
   virtual void OnSceneUnloading(World&) {}
+  // After input is applied, before any component runs this frame.
+  virtual void BeginFrame(World&) {}
   virtual void PhysicsStep(World&, float /*dt*/) {}
   virtual void Update(World&, float /*dt*/) {}
   virtual void LateUpdate(World&, float /*dt*/) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/Material.h"
 #include "platform/Routine.h"
 #include "platform/Tween.h"
 
@@ -69,6 +70,9 @@ class World {
     return out;
   }
   size_t ObjectCount() const { return objects_.size(); }
+
+  // The scene's sky, drawn behind everything (a material with Sky shading).
+  Ref<Material> sky;
 
   RoutineScheduler& Routines() { return routines_; }
   TweenManager& Tweens() { return tweens_; }

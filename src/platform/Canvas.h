@@ -1,0 +1,32 @@
+// Canvas: the root of a piece of UI. A screen-space overlay covers the window: it keeps the
+// portrait reference of 1080 x 1920 scaled to fit, and its elements' world positions are
+// canvas units (bottom-left origin, y up). A world-space canvas sits on its object's
+// transform in the salon (wish bubbles, fill bars, countdowns); one canvas unit there is
+// one world unit times the object's scale.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class Canvas : public Component {
+  SALON_COMPONENT(Canvas)
+ public:
+  enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 1 };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  Vec2 referenceResolution{1080, 1920};
+  int32_t sortingOrder = 0;  // higher canvases draw over lower ones, and take presses first
+
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("renderMode", &Canvas::renderMode);
+    f.Field("referenceResolution", &Canvas::referenceResolution);
+    f.Field("sortingOrder", &Canvas::sortingOrder);
+  }
+
+  bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// Dropdown: a list of text options; a press opens it, a press on an option selects it.
+// While open, each option is a child object named "Option: <text>" with a Button, so a
+// script can pick one with `click Option: <text>`. onValueChanged runs only when the
+// selection changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/SceneEvent.h"
+
+namespace platform {
+
+class Dropdown : public Component {
+  SALON_COMPONENT(Dropdown)
+ public:
+  std::vector<std::string> options;
+  int32_t value = 0;
+  bool interactable = true;
+  SceneEvent onValueChanged;
+
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("options", &Dropdown::options);
+    f.Field("value", &Dropdown::value);
+    f.Field("interactable", &Dropdown::interactable);
+    f.Field("onValueChanged", &Dropdown::onValueChanged);
+  }
+
+  void ClearOptions();
+  void AddOptions(const std::vector<std::string>& texts);
+  // Selects index; raises onValueChanged if it differs from the current value.
+  void SetValue(int32_t index);
+  const std::string& SelectedText() const;
+  bool IsOpen() const { return open_; }
+  void Open();
+  void Close();
+
+  void OnPointerClick() override;
+
+ private:
+  void BuildOptionRows();
+  bool open_ = false;
+  Ref<GameObject> list_;
+};
+
+}  // namespace platform
