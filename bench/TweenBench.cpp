@@ -59,4 +59,4 @@ BENCHMARK(BM_TweenFrame500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -8,6 +8,8 @@ platform::Routine Helper::InvokeAction(std::function<void()> action, float delay
   co_await platform::NextFrame{};
 }
 
-void Helper::Pause() { platform::Log::Info("Pause requested"); }
+void Helper::Pause() {
+  platform::Log::Info("Pause requested");
+}
 
 }  // namespace salon

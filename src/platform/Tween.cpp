@@ -757,6 +757,16 @@ int PauseId(const std::string& id) {
   return tweens ? tweens->PauseId(id) : 0;
 }
 
+int PlayTarget(const Object& target) {
+  TweenManager* tweens = CurrentTweens();
+  return tweens ? tweens->PlayTarget(target) : 0;
+}
+
+int PlayId(const std::string& id) {
+  TweenManager* tweens = CurrentTweens();
+  return tweens ? tweens->PlayId(id) : 0;
+}
+
 }  // namespace Tweens
 
 }  // namespace platform

@@ -199,6 +199,8 @@ int PauseTarget(const Object& target);
 int KillId(const std::string& id, bool complete = false);
 int CompleteId(const std::string& id);
 int PauseId(const std::string& id);
+int PlayTarget(const Object& target);
+int PlayId(const std::string& id);
 
 }  // namespace Tweens
 

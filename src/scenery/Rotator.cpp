@@ -1,0 +1,53 @@
+#include "scenery/Rotator.h"
+
+#include "core/UIManager.h"
+#include "platform/Bind.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+
+namespace salon {
+
+using namespace platform;
+
+void Rotator::Awake() {
+  if (is2DLevel) return;
+  if (UIManager* ui = UIManager::Instance()) {
+    ui->OnLevelStart.Add(Bind(this, [](Rotator& self) { self.ShowChildren(true); }));
+    ui->OnLevelEnd.Add(Bind(this, [](Rotator& self) { self.ShowChildren(false); }));
+  }
+}
+
+void Rotator::Start() {
+  if (is2DLevel) return;
+  turnLeft.Add(Bind(this, [](Rotator& self) {
+    if (GameObject* origin = self._cameraOriginRef.Get()) RotateObjectLeft(*origin, Vec3(0, 1, 0));
+  }));
+  turnRight.Add(Bind(this, [](Rotator& self) {
+    if (GameObject* origin = self._cameraOriginRef.Get()) RotateObjectRight(*origin, Vec3(0, 1, 0));
+  }));
+}
+
+void Rotator::ShowChildren(bool show) {
+  const std::vector<GameObject*> children = Owner().Children();
+  for (GameObject* child : children) child->SetActive(show);
+}
+
+void Rotator::RotateLeft() {
+  if (!is2DLevel && turnLeft.HasHandlers()) turnLeft.Invoke();
+}
+
+void Rotator::RotateRight() {
+  if (!is2DLevel && turnRight.HasHandlers()) turnRight.Invoke();
+}
+
+void Rotator::RotateObjectLeft(GameObject& target, const Vec3& direction) {
+  const float angle = target.LocalEulerAngles().y + 90;
+  Tweens::LocalRotate(target, direction * angle, 1.0f).SetEase(Ease::OutBack).SetId("TurnLeft");
+}
+
+void Rotator::RotateObjectRight(GameObject& target, const Vec3& direction) {
+  const float angle = target.LocalEulerAngles().y - 90;
+  Tweens::LocalRotate(target, direction * angle, 1.0f).SetEase(Ease::OutBack).SetId("TurnRight");
+}
+
+}  // namespace salon
