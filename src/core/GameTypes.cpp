@@ -9,9 +9,11 @@
 #include "core/SplashPresentation.h"
 #include "core/SplashScene.h"
 #include "core/UIManager.h"
-#include "customers/CustomerGenerator.h"
-#include "customers/HairDresserController.h"
-#include "economy/ProfitController.h"
+#include "customers/CustomerTypes.h"
+#include "economy/EconomyTypes.h"
+#include "player/PlayerTypes.h"
+#include "results/ResultTypes.h"
+#include "stations/StationTypes.h"
 #include "platform/TypeRegistry.h"
 #include "scenery/Rotator.h"
 #include "scenery/SkyboxManager.h"
@@ -22,7 +24,6 @@
 #include "settings/HapticManager.h"
 #include "settings/ScaleShaker.h"
 #include "settings/SettingController.h"
-#include "stations/HairPainterController.h"
 
 namespace salon {
 
@@ -44,13 +45,6 @@ void RegisterGameTypes() {
   types.Register<RetryButtonRef>();
   types.Register<HairTargetRef>();
   types.Register<InputReferencePointRef>();
-  // Stations
-  types.Register<HairPainterController>();
-  // Customers and tables
-  types.Register<CustomerGenerator>();
-  types.Register<HairDresserController>();
-  // Money
-  types.Register<ProfitController>();
   // Settings and feedback
   types.Register<SettingController>();
   types.Register<ButtonColorChange>();
@@ -62,6 +56,12 @@ void RegisterGameTypes() {
   // Scenery
   types.Register<SkyboxManager>();
   types.Register<Rotator>();
+  // The other subsystems keep their own lists.
+  RegisterPlayerTypes();
+  RegisterStationTypes();
+  RegisterCustomerTypes();
+  RegisterEconomyTypes();
+  RegisterResultTypes();
 }
 
 }  // namespace salon

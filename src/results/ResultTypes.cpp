@@ -1,0 +1,9 @@
+#include "results/ResultTypes.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace salon {
+
+void RegisterResultTypes() {}
+
+}  // namespace salon
