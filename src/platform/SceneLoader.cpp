@@ -103,14 +103,16 @@ class Builder {
       else ErrorAt(where, "name", "expected a text");
     }
     if (auto it = j.find("template"); it != j.end()) {
+      // The object does not exist yet, but its problems still name where it would be.
+      const std::string here = name.empty() ? where : (parent ? parent->Path() + "/" + name : name);
       const std::string ref = it->is_string() ? it->get<std::string>() : std::string();
       if (ref.size() < 2 || ref[0] != '@') {
-        ErrorAt(where, "template", "expected \"@TemplateName\"");
+        ErrorAt(here, "template", "expected \"@TemplateName\"");
       } else if (GameObject* prototype = assets_.Template(ref.substr(1), reader_.Errors())) {
         object = world_.Instantiate(*prototype, parent);
         if (!name.empty()) object->SetName(name);
       } else {
-        ErrorAt(where, "template", "no template named \"" + ref.substr(1) + "\"");
+        ErrorAt(here, "template", "no template named \"" + ref.substr(1) + "\"");
       }
     }
     if (!object) {
@@ -260,10 +262,14 @@ struct ErrorFinder : nlohmann::json_sax<Json> {
   bool end_object() override { return true; }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t at, const std::string& token,
-                   const nlohmann::detail::exception&) override {
+  bool parse_error(std::size_t at, const std::string&,
+                   const nlohmann::detail::exception& error) override {
     position = at;
-    message = token.empty() ? "unexpected end" : "unexpected '" + token + "'";
+    // The token handed over is the lexer's whole read buffer ("\"Chair\",}"), not the
+    // offending character; the library's own text says what was found and what was expected.
+    const std::string what = error.what();
+    const size_t dash = what.find(" - ");
+    message = dash == std::string::npos ? what : what.substr(dash + 3);
     return false;
   }
 };
