@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "platform/FeedbackSnapshot.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/PhysicsSystem.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/SceneLoader.h"
 #include "platform/Time.h"
 #include "platform/TypeRegistry.h"
+#include "platform/UiSystem.h"
 
 namespace platform {
 
@@ -88,6 +91,15 @@ bool Engine::Init(const EngineConfig& config) {
     Log::EngineError("cannot open the log file " + config.logFile);
     return false;
   }
+  // Snapshot lines are appended as the run goes; a new run starts the file afresh, like the
+  // log, so that two runs of the same replay leave the same file.
+  if (!config.snapshotFile.empty()) {
+    std::string error;
+    if (!Files::WriteTextAtomic(config.snapshotFile, "", &error)) {
+      Log::EngineError("snapshot: " + error);
+      return false;
+    }
+  }
   if (!config.dataDir.empty()) Prefs::Open(config.dataDir);
   if (!config.inputFile.empty()) {
     std::string error;
@@ -97,6 +109,10 @@ bool Engine::Init(const EngineConfig& config) {
     }
     hasScript_ = true;
   }
+  // Built-in systems, ahead of any the game adds.
+  if (!FindSubsystem<PhysicsSystem>()) AddSubsystem(std::make_unique<PhysicsSystem>());
+  if (!FindSubsystem<UiSystem>()) AddSubsystem(std::make_unique<UiSystem>());
+  AddFeedbackSnapshotSection(*this);
   assets_ = std::make_unique<AssetDatabase>(config.assetsDir);
   std::vector<LoadError> errors;
   if (!ReadBuildList(*assets_, buildList_, errors)) {
@@ -107,11 +123,18 @@ bool Engine::Init(const EngineConfig& config) {
   for (const LoadError& e : errors) Log::EngineError(e.Text());
 
   int start = 0;
+  if (config.startScene.size() > 5 &&
+      config.startScene.compare(config.startScene.size() - 5, 5, ".json") == 0 &&
+      SceneIndexOf(config.startScene) < 0) {
+    // A scene file outside the build (test and tool scenes) plays as an extra scene.
+    buildList_.push_back(config.startScene);
+    extraScenes_ = 1;
+  }
   if (!config.startScene.empty()) {
     char* end = nullptr;
     const long index = std::strtol(config.startScene.c_str(), &end, 10);
     start = (end && *end == '\0') ? static_cast<int>(index) : SceneIndexOf(config.startScene);
-    if (start < 0 || start >= SceneCount()) {
+    if (start < 0 || start >= static_cast<int>(buildList_.size())) {
       Log::EngineError("no scene \"" + config.startScene + "\" in the build");
       return false;
     }
@@ -122,22 +145,25 @@ bool Engine::Init(const EngineConfig& config) {
   return activeIndex_ == start;
 }
 
+int Engine::SceneCount() const { return static_cast<int>(buildList_.size()) - extraScenes_; }
+
 std::string Engine::ScenePath(int index) const {
-  return index >= 0 && index < SceneCount() ? buildList_[static_cast<size_t>(index)]
-                                            : std::string();
+  return index >= 0 && index < static_cast<int>(buildList_.size())
+             ? buildList_[static_cast<size_t>(index)]
+             : std::string();
 }
 
 std::string Engine::ActiveSceneName() const { return Files::Stem(ScenePath(activeIndex_)); }
 
 int Engine::SceneIndexOf(const std::string& name) const {
-  for (int i = 0; i < SceneCount(); ++i)
+  for (int i = 0; i < static_cast<int>(buildList_.size()); ++i)
     if (Files::Stem(buildList_[static_cast<size_t>(i)]) == name || buildList_[static_cast<size_t>(i)] == name)
       return i;
   return -1;
 }
 
 void Engine::LoadScene(int index) {
-  if (index < 0 || index >= SceneCount()) {
+  if (index < 0 || index >= static_cast<int>(buildList_.size())) {
     Log::EngineError("cannot load scene " + std::to_string(index) + ": the build has " +
                      std::to_string(SceneCount()));
     return;

@@ -39,7 +39,7 @@ struct EngineConfig {
   std::string snapshotFile;
   std::vector<double> snapshotTimes;
   std::string inputFile;
-  std::string startScene;  // name or build index; empty: index 0
+  std::string startScene;  // name, build index or scene file; empty: index 0
 };
 
 // An engine-wide system that follows the frame (physics, navigation, animation, UI input...).
@@ -72,7 +72,9 @@ class Engine {
   void Frame(double dt);
 
   // --- scenes
-  int SceneCount() const { return static_cast<int>(buildList_.size()); }
+  // Scenes of the build (a scene file started with --scene that is not in the build plays
+  // as an extra scene after them, and is not counted).
+  int SceneCount() const;
   std::string ScenePath(int index) const;
   int ActiveSceneIndex() const { return activeIndex_; }
   std::string ActiveSceneName() const;
@@ -114,6 +116,7 @@ class Engine {
   std::vector<std::pair<std::string, std::function<Json()>>> snapshotSections_;
   InputScript script_;
   bool hasScript_ = false;
+  int extraScenes_ = 0;
   int activeIndex_ = -1;
   int pendingIndex_ = -1;
   double physicsAccumulator_ = 0;
