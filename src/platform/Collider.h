@@ -1,0 +1,55 @@
+// Collider: the shape of an object for the physics system. Every collider reports overlaps:
+// a pair of which at least one is a trigger sends OnTriggerEnter / OnTriggerStay /
+// OnTriggerExit; two solid ones send OnCollisionEnter when they start touching. Solid
+// colliders also stop CharacterMovers. The shape follows the object's transform (position,
+// rotation and scale through the hierarchy) and is offset by `center` in local space.
+#pragma once
+
+#include <vector>
+
+#include "platform/Bounds.h"
+#include "platform/CollisionShape.h"
+#include "platform/Component.h"
+
+namespace platform {
+
+class World;
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vec3 center{0, 0, 0};
+
+  // The fields every collider shares; each shape's Declare calls this first.
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("center", &Collider::center);
+    f.Field("isTrigger", &Collider::isTrigger);
+  }
+
+  // The shape placed in the world from the object's transform as it is now.
+  virtual CollisionShape WorldShape() const = 0;
+  // Axis-aligned box around the shape in world space.
+  Bounds WorldBounds() const { return WorldShape().WorldBounds(); }
+
+  // Leaving the simulation (disabled, deactivated or destroyed): the physics system reports
+  // the exits of this collider's overlaps at once, while it still exists.
+  void OnDisable() final;
+
+  // Every enabled collider on an active object of the world that is not being destroyed,
+  // in creation order (so nothing downstream depends on where objects sit in memory).
+  static std::vector<Collider*> AllEnabled(const World& world);
+
+ protected:
+  // The object's world transform split into origin, unit axes and per-axis scale.
+  struct Frame {
+    Vec3 origin{0, 0, 0};
+    Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+    Vec3 scale{1, 1, 1};
+  };
+  Frame WorldFrame() const;
+  // `center` in world space.
+  Vec3 WorldCenter(const Frame& frame) const;
+};
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/ParticleEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 50.0;
+
+class ParticleEffectTest : public ::testing::Test {
+ protected:
+  ParticleEffectTest() {
+    World::SetCurrent(&world);
+    Time::Reset();
+  }
+  ~ParticleEffectTest() override { World::SetCurrent(nullptr); }
+
+  // An effect set up before it wakes, as a scene file would.
+  ParticleEffect* Effect(void (*setup)(ParticleEffect&)) {
+    GameObject* object = world.Create("Effect");
+    object->SetActive(false);
+    auto* effect = object->AddComponent<ParticleEffect>();
+    effect->emissionRate = 0;
+    effect->looping = false;
+    setup(*effect);
+    object->SetActive(true);
+    return effect;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      Time::BeginFrame(kFrame);
+      world.RunStarts();
+      world.RunUpdate();
+    }
+  }
+
+  World world;
+};
+
+TEST_F(ParticleEffectTest, ABurstEmitsItsCountAtPlayAndEachDiesAtItsLifetime) {
+  ParticleEffect* effect = Effect([](ParticleEffect& e) {
+    e.burstCount = 12;
+    e.startLifetime = 0.49f;
+    e.duration = 0.2f;
+  });
+  ASSERT_EQ(effect->Particles().size(), 12u);
+  Frames(24);  // 0.48 s
+  EXPECT_EQ(effect->Particles().size(), 12u);
+  EXPECT_FALSE(effect->IsPlaying());  // the duration is over, the particles are not
+  EXPECT_TRUE(effect->IsAlive());
+  Frames(1);  // 0.5 s, past their 0.49 s
+  EXPECT_TRUE(effect->Particles().empty());
+  EXPECT_FALSE(effect->IsAlive());
+}
+
+TEST_F(ParticleEffectTest, EmissionRateSpreadsParticlesOverTheDurationAndLoopsBurstAgain) {
+  struct RateCase {
+    bool looping;
+    int frames;
+    size_t expected;
+  };
+  // 20 per second for a 0.5 s duration, a burst of 3, particles living long enough to count.
+  const RateCase cases[] = {{false, 25, 3 + 10}, {false, 100, 3 + 10}, {true, 60, 3 + 24 + 3 + 3}};
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.looping ? "looping" : "once");
+    ParticleEffect* effect = Effect([](ParticleEffect& e) {
+      e.burstCount = 3;
+      e.emissionRate = 20;
+      e.duration = 0.5f;
+      e.startLifetime = 10;
+    });
+    effect->looping = c.looping;
+    Frames(c.frames);
+    EXPECT_NEAR(static_cast<double>(effect->Particles().size()), static_cast<double>(c.expected),
+                1.0);
+    world.Destroy(effect->Owner());
+    world.FlushDestroyed(0);
+  }
+}
+
+TEST_F(ParticleEffectTest, ParticlesLiveInWorldSpaceFallAndFade) {
+  ParticleEffect* effect = Effect([](ParticleEffect& e) {
+    e.burstCount = 5;
+    e.startLifetime = 1;
+    e.startSpeed = 0;
+    e.gravity = {0, -10, 0};
+    e.SetStartColor({1, 0.5f, 0, 0.8f});
+  });
+  effect->Owner().SetPosition({100, 0, 0});  // the emitter moves on; its particles stay
+  Frames(25);                                // half their life
+  for (const Particle& p : effect->Particles()) {
+    EXPECT_NEAR(p.position.x, 0, 1e-4f);
+    EXPECT_LT(p.position.y, -1.0f);
+    EXPECT_NEAR(p.color.g, 0.5f, 1e-5f);  // the hue stays; only alpha fades by default
+    EXPECT_NEAR(p.color.a, 0.4f, 1e-4f);
+  }
+}
+
+TEST_F(ParticleEffectTest, DeactivatingStopsAndClearsAndReactivatingPlaysAgain) {
+  ParticleEffect* effect = Effect([](ParticleEffect& e) {
+    e.burstCount = 4;
+    e.emissionRate = 50;
+    e.looping = true;
+  });
+  Frames(5);
+  EXPECT_GT(effect->Particles().size(), 4u);
+  effect->Owner().SetActive(false);
+  EXPECT_FALSE(effect->IsPlaying());
+  EXPECT_TRUE(effect->Particles().empty());
+  effect->Owner().SetActive(true);
+  EXPECT_TRUE(effect->IsPlaying());
+  EXPECT_EQ(effect->Particles().size(), 4u);
+
+  effect->Stop();
+  const size_t alive = effect->Particles().size();
+  Frames(5);
+  EXPECT_EQ(effect->Particles().size(), alive);  // no more come, the live ones stay
+}
+
+TEST_F(ParticleEffectTest, EffectsNeverDrawFromTheGamesRandomNumbers) {
+  Random::Seed(99);
+  const float untouched = Random::Value();
+  Random::Seed(99);
+  Effect([](ParticleEffect& e) {
+    e.burstCount = 50;
+    e.emissionRate = 100;
+    e.shapeRadius = 1;
+    e.looping = true;
+  });
+  Frames(10);
+  EXPECT_EQ(Random::Value(), untouched);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,535 @@
+#include "platform/PhysicsSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Log.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Random.h"
+#include "platform/SphereCollider.h"
+#include "platform/Time.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace platform {
+namespace {
+
+constexpr float kStep = 0.02f;
+using Events = std::vector<std::string>;
+
+// Notes every physics callback its object receives as "receiver.Event(other)".
+class ContactLog : public Component {
+  SALON_COMPONENT(ContactLog)
+ public:
+  Events* events = nullptr;
+  // Run after noting an enter (a pickup, a trash bin...).
+  std::function<void(Collider& other)> onEnter;
+
+  void OnTriggerEnter(Collider& other) override {
+    Note("Enter", other);
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerStay(Collider& other) override { Note("Stay", other); }
+  void OnTriggerExit(Collider& other) override { Note("Exit", other); }
+  void OnCollisionEnter(Collider& other) override { Note("Collide", other); }
+
+ private:
+  void Note(const char* what, Collider& other) {
+    if (events) events->push_back(Owner().Name() + "." + what + "(" + other.Owner().Name() + ")");
+  }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  PhysicsTest() {
+    World::SetCurrent(&world);
+    Time::Reset(kStep);
+  }
+  ~PhysicsTest() override { World::SetCurrent(nullptr); }
+
+  template <class C>
+  C* Add(const std::string& name, const Vec3& position, bool trigger) {
+    GameObject* object = world.Create(name);
+    object->SetPosition(position);
+    auto* log = object->AddComponent<ContactLog>();
+    log->events = &events;
+    auto* collider = object->AddComponent<C>();
+    collider->isTrigger = trigger;
+    return collider;
+  }
+  BoxCollider* Box(const std::string& name, const Vec3& position, bool trigger = false) {
+    return Add<BoxCollider>(name, position, trigger);
+  }
+  SphereCollider* Ball(const std::string& name, const Vec3& position, bool trigger = false) {
+    return Add<SphereCollider>(name, position, trigger);
+  }
+  // Physics steps; returns the callbacks they caused.
+  Events Step(int count = 1) {
+    events.clear();
+    for (int i = 0; i < count; ++i) physics.PhysicsStep(world, kStep);
+    return events;
+  }
+  Events Flush() {
+    events.clear();
+    world.FlushDestroyed(Time::NowPrecise());
+    return events;
+  }
+
+  Events events;
+  World world;
+  PhysicsSystem physics;  // after the world, so it goes first and the teardown reports nothing
+};
+
+// --- trigger sequences
+
+TEST_F(PhysicsTest, TriggerEntersOnceStaysEveryLaterStepAndExitsOnSeparation) {
+  Box("Zone", {0, 0, 0}, true);
+  SphereCollider* player = Ball("Player", {5, 0, 0});
+  EXPECT_EQ(Step(), Events{});
+
+  player->Owner().SetPosition({0.8f, 0, 0});
+  EXPECT_EQ(Step(), (Events{"Zone.Enter(Player)", "Player.Enter(Zone)"}));
+  EXPECT_EQ(Step(), (Events{"Zone.Stay(Player)", "Player.Stay(Zone)"}));
+  EXPECT_EQ(Step(2), (Events{"Zone.Stay(Player)", "Player.Stay(Zone)", "Zone.Stay(Player)",
+                             "Player.Stay(Zone)"}));
+
+  player->Owner().SetPosition({1.2f, 0, 0});
+  EXPECT_EQ(Step(), (Events{"Zone.Exit(Player)", "Player.Exit(Zone)"}));
+  EXPECT_EQ(Step(), Events{});
+
+  // Coming back is a new visit.
+  player->Owner().SetPosition({0, 0, 0});
+  EXPECT_EQ(Step(), (Events{"Zone.Enter(Player)", "Player.Enter(Zone)"}));
+}
+
+TEST_F(PhysicsTest, CallbacksGoInInstanceOrderWithExitsBeforeEnters) {
+  // The player walks from one counter zone straight into the next in one step.
+  Box("ZoneA", {0, 0, 0}, true);
+  Box("ZoneB", {3, 0, 0}, true);
+  SphereCollider* player = Ball("Player", {0, 0, 0});
+  Step();
+  player->Owner().SetPosition({3, 0, 0});
+  EXPECT_EQ(Step(), (Events{"ZoneA.Exit(Player)", "Player.Exit(ZoneA)", "ZoneB.Enter(Player)",
+                            "Player.Enter(ZoneB)"}));
+}
+
+TEST_F(PhysicsTest, CollidersOnTheSameObjectNeverPair) {
+  BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+  zone->Owner().AddComponent<SphereCollider>();
+  EXPECT_EQ(Step(), Events{});
+}
+
+// --- leaving while inside
+
+// Destruction reports when the object goes at the end of the frame, the rest at once.
+struct LeaveCase {
+  const char* name;
+  std::function<void(World&, Collider& piece)> leave;
+};
+
+TEST_F(PhysicsTest, APieceThatLeavesWhileInsideReportsOneExitToTheZoneOnly) {
+  const LeaveCase cases[] = {
+      {"deactivated", [](World&, Collider& piece) { piece.Owner().SetActive(false); }},
+      {"collider disabled", [](World&, Collider& piece) { piece.SetEnabled(false); }},
+      {"parent deactivated",
+       [](World&, Collider& piece) { piece.Owner().Parent()->SetActive(false); }},
+      {"destroyed", [](World& w, Collider& piece) { w.Destroy(piece.Owner()); }},
+      {"collider destroyed", [](World& w, Collider& piece) { w.Destroy(piece); }},
+  };
+  for (const LeaveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+    GameObject* tray = world.Create("Tray");
+    SphereCollider* piece = Ball("Piece", {0.2f, 0, 0});
+    piece->Owner().SetParent(tray);
+    Step(2);
+
+    events.clear();
+    c.leave(world, *piece);
+    Events left = events;
+    const Events flushed = Flush();
+    left.insert(left.end(), flushed.begin(), flushed.end());
+    EXPECT_EQ(left, Events{"Zone.Exit(Piece)"});
+    EXPECT_EQ(Step(2), Events{});
+    EXPECT_EQ(physics.ContactCount(), 0u);
+
+    world.Destroy(zone->Owner());
+    world.Destroy(*tray);
+    Flush();
+  }
+}
+
+TEST_F(PhysicsTest, ADestroyRequestedDuringTheStepsFrameExitsAtTheNextStep) {
+  // Destroyed from a FixedUpdate: the object still exists until the frame ends, so the step
+  // that follows reports the exit with it.
+  Box("Zone", {0, 0, 0}, true);
+  SphereCollider* piece = Ball("Piece", {0.2f, 0, 0});
+  Step(2);
+  world.Destroy(piece->Owner());
+  EXPECT_EQ(Step(), Events{"Zone.Exit(Piece)"});
+  EXPECT_EQ(Flush(), Events{});
+}
+
+TEST_F(PhysicsTest, TheZoneDeactivatedWhilePlayerInsideTellsThePlayerAndReentersLater) {
+  BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+  Ball("Player", {0, 0, 0});
+  Step(2);
+  events.clear();
+  zone->Owner().SetActive(false);
+  EXPECT_EQ(events, Events{"Player.Exit(Zone)"});
+  EXPECT_EQ(Step(), Events{});
+  zone->Owner().SetActive(true);
+  EXPECT_EQ(Step(), (Events{"Zone.Enter(Player)", "Player.Enter(Zone)"}));
+}
+
+TEST_F(PhysicsTest, CallbacksMayDeactivateDestroyAndCreateColliders) {
+  // The player picks up every piece it touches by hiding it, and a trash bin destroys what
+  // enters it and spawns a replacement collider far away.
+  SphereCollider* player = Ball("Player", {0, 0, 0}, true);
+  Ball("PieceA", {0.3f, 0, 0});
+  Ball("PieceB", {-0.3f, 0, 0});
+  player->Owner().GetComponent<ContactLog>()->onEnter = [](Collider& other) {
+    other.Owner().SetActive(false);
+  };
+  EXPECT_EQ(Step(), (Events{"Player.Enter(PieceA)", "Player.Exit(PieceA)", "Player.Enter(PieceB)",
+                            "Player.Exit(PieceB)"}));
+  EXPECT_EQ(Step(), Events{});
+
+  BoxCollider* bin = Box("Bin", {10, 0, 0}, true);
+  bin->Owner().GetComponent<ContactLog>()->onEnter = [this](Collider& other) {
+    world.Destroy(other.Owner());
+    Box("Spawned", {-10, 0, 0});
+  };
+  Ball("Junk", {10, 0, 0});
+  // The junk is on its way out once the bin has destroyed it, so it hears nothing more.
+  EXPECT_EQ(Step(), Events{"Bin.Enter(Junk)"});
+  EXPECT_EQ(Flush(), Events{"Bin.Exit(Junk)"});
+  EXPECT_EQ(Step(), Events{});
+}
+
+// --- solid contacts
+
+TEST_F(PhysicsTest, SolidsReportCollisionEnterOnceWhenContactBegins) {
+  BoxCollider* crate = Box("Crate", {0, 0, 0});
+  BoxCollider* cart = Box("Cart", {3, 0, 0});
+  EXPECT_EQ(Step(), Events{});
+  cart->Owner().SetPosition({1.0f, 0, 0});  // face to face
+  EXPECT_EQ(Step(), (Events{"Crate.Collide(Cart)", "Cart.Collide(Crate)"}));
+  EXPECT_EQ(Step(3), Events{});
+  EXPECT_TRUE(physics.AreInContact(*crate, *cart));
+
+  cart->Owner().SetPosition({3, 0, 0});
+  EXPECT_EQ(Step(), Events{});
+  cart->Owner().SetPosition({0.5f, 0, 0});
+  EXPECT_EQ(Step(), (Events{"Crate.Collide(Cart)", "Cart.Collide(Crate)"}));
+}
+
+TEST_F(PhysicsTest, SolidsWithinTheContactOffsetCountAsTouching) {
+  struct GapCase {
+    float gap;
+    bool touching;
+  };
+  const GapCase cases[] = {{0.0f, true}, {0.015f, true}, {0.05f, false}};
+  BoxCollider* crate = Box("Crate", {0, 0, 0});
+  BoxCollider* cart = Box("Cart", {10, 0, 0});
+  for (const GapCase& c : cases) {
+    cart->Owner().SetPosition({10, 0, 0});
+    Step();
+    cart->Owner().SetPosition({1.0f + c.gap, 0, 0});
+    Step();
+    EXPECT_EQ(physics.AreInContact(*crate, *cart), c.touching) << "gap " << c.gap;
+  }
+}
+
+// --- shapes
+
+// An object at a pose with one collider, for the shape table below.
+struct Placed {
+  enum Kind { Box, Ball, Capsule } kind;
+  Vec3 position;
+  float yaw = 0;
+  Vec3 scale{1, 1, 1};
+  int direction = 1;  // capsules: 0 x, 1 y, 2 z
+};
+
+struct ShapeCase {
+  const char* name;
+  Placed a, b;
+  bool overlap;
+};
+
+TEST_F(PhysicsTest, ShapesOverlapExactlyAcrossRotationAndScale) {
+  using P = Placed;
+  const ShapeCase cases[] = {
+      {"boxes apart", {P::Box, {0, 0, 0}}, {P::Box, {1.05f, 0, 0}}, false},
+      {"box turned 45 reaches with its corner",
+       {P::Box, {0, 0, 0}},
+       {P::Box, {1.05f, 0, 0}, 45},
+       true},
+      {"both boxes turned 45, corners apart",
+       {P::Box, {0, 0, 0}, 45},
+       {P::Box, {1.45f, 0, 0}, 45},
+       false},
+      {"turned boxes, faces meet", {P::Box, {0, 0, 0}, 45}, {P::Box, {0.7f, 0, 0.7f}, 45}, true},
+      {"scaled box reaches", {P::Box, {0, 0, 0}}, {P::Box, {1.4f, 0, 0}, 0, {2, 2, 2}}, true},
+      {"scaled box short", {P::Box, {0, 0, 0}}, {P::Box, {1.6f, 0, 0}, 0, {2, 2, 2}}, false},
+      {"ball near a box face", {P::Box, {0, 0, 0}}, {P::Ball, {0.9f, 0, 0}}, true},
+      {"ball off a box corner", {P::Box, {0, 0, 0}}, {P::Ball, {1.2f, 0, 1.2f}}, false},
+      {"ball inside its box's bounds but off the corner",
+       {P::Box, {0, 0, 0}, 45},
+       {P::Ball, {0.85f, 0, 0.85f}, 0, {0.5f, 0.5f, 0.5f}},
+       false},
+      {"ball touches a turned box", {P::Box, {0, 0, 0}, 45}, {P::Ball, {1.15f, 0, 0}}, true},
+      {"balls apart", {P::Ball, {0, 0, 0}}, {P::Ball, {1.01f, 0, 0}}, false},
+      {"balls overlap", {P::Ball, {0, 0, 0}}, {P::Ball, {0.99f, 0, 0}}, true},
+      {"lying capsule over a box top",
+       {P::Box, {0, 0, 0}},
+       {P::Capsule, {0, 0.95f, 0}, 0, {1, 1, 1}, 0},
+       true},
+      {"lying capsule above a box top",
+       {P::Box, {0, 0, 0}},
+       {P::Capsule, {0, 1.05f, 0}, 0, {1, 1, 1}, 0},
+       false},
+      {"capsule end reaches a box",
+       {P::Box, {0, 0, 0}},
+       {P::Capsule, {1.45f, 0, 0}, 0, {1, 1, 1}, 0},
+       true},
+      {"upright capsule off a turned box's face",
+       {P::Box, {0, 0, 0}, 45},
+       {P::Capsule, {0.9f, 0, 0.9f}},
+       false},
+      {"upright capsule against a turned box's edge",
+       {P::Box, {0, 0, 0}, 45},
+       {P::Capsule, {1.15f, 0, 0}},
+       true},
+      {"crossed capsules close",
+       {P::Capsule, {0, 0, 0}, 0, {1, 1, 1}, 0},
+       {P::Capsule, {0, 0.95f, 0}, 0, {1, 1, 1}, 2},
+       true},
+      {"crossed capsules apart",
+       {P::Capsule, {0, 0, 0}, 0, {1, 1, 1}, 0},
+       {P::Capsule, {0, 1.05f, 0}, 0, {1, 1, 1}, 2},
+       false},
+      {"capsule turned by its object",
+       {P::Capsule, {0, 0, 0}, 90, {1, 1, 1}, 0},
+       {P::Ball, {0, 0, 1.4f}},
+       true},
+  };
+  auto place = [this](const std::string& name, const Placed& p) -> Collider* {
+    GameObject* object = world.Create(name);
+    object->SetPosition(p.position);
+    object->SetEulerAngles({0, p.yaw, 0});
+    object->SetLocalScale(p.scale);
+    Collider* collider = nullptr;
+    if (p.kind == Placed::Box) collider = object->AddComponent<BoxCollider>();
+    if (p.kind == Placed::Ball) collider = object->AddComponent<SphereCollider>();
+    if (p.kind == Placed::Capsule) {
+      auto* capsule = object->AddComponent<CapsuleCollider>();
+      capsule->radius = 0.5f;
+      capsule->height = 2.0f;
+      capsule->direction = p.direction;
+      collider = capsule;
+    }
+    collider->isTrigger = true;
+    return collider;
+  };
+  for (const ShapeCase& c : cases) {
+    Collider* a = place("A", c.a);
+    Collider* b = place("B", c.b);
+    Step();
+    EXPECT_EQ(physics.AreInContact(*a, *b), c.overlap) << c.name;
+    world.Destroy(a->Owner());
+    world.Destroy(b->Owner());
+    Flush();
+  }
+}
+
+TEST_F(PhysicsTest, ChildCollidersFollowTheirParentsPose) {
+  GameObject* shelf = world.Create("Shelf");
+  shelf->SetPosition({10, 0, 0});
+  shelf->SetEulerAngles({0, 90, 0});
+  shelf->SetLocalScale({2, 2, 2});
+  GameObject* slot = world.Create("Slot", shelf);
+  slot->SetLocalPosition({1, 0, 0});  // local +x turns to world -z and doubles: (10, 0, -2)
+  auto* slotBox = slot->AddComponent<BoxCollider>();
+  slotBox->isTrigger = true;
+  const Bounds bounds = slotBox->WorldBounds();
+  EXPECT_NEAR(bounds.Center().x, 10, 1e-4f);
+  EXPECT_NEAR(bounds.Center().z, -2, 1e-4f);
+  EXPECT_NEAR(bounds.Size().x, 2, 1e-4f);
+
+  SphereCollider* probe = Ball("Probe", {10, 0, -2});
+  probe->radius = 0.1f;
+  Step();
+  EXPECT_TRUE(physics.AreInContact(*slotBox, *probe));
+  EXPECT_EQ(PhysicsSystem::OverlapSphere(world, {10, 0, -2}, 0.05f),
+            (std::vector<Collider*>{slotBox, probe}));
+  EXPECT_EQ(PhysicsSystem::OverlapSphere(world, {10, 0, -2}, 0.05f, false),
+            (std::vector<Collider*>{probe}));
+}
+
+// Boxes overlap exactly when an edge of one reaches into the other (the intersection of two
+// convex solids has a corner, and every corner lies on an edge of one of them). This checks
+// the separating-axis test against that independent rule.
+bool BoxesOverlapByEdges(const CollisionShape& a, const CollisionShape& b) {
+  for (const auto* pair : {&a, &b}) {
+    const CollisionShape& from = *pair;
+    const CollisionShape& into = pair == &a ? b : a;
+    for (int axis = 0; axis < 3; ++axis) {
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      for (int corner = 0; corner < 4; ++corner) {
+        const Vec3 across =
+            from.axes[u] * (corner & 1 ? from.halfExtents[u] : -from.halfExtents[u]) +
+            from.axes[v] * (corner & 2 ? from.halfExtents[v] : -from.halfExtents[v]);
+        const Vec3 along = from.axes[axis] * from.halfExtents[axis];
+        const Vec3 start = from.center + across - along, end = from.center + across + along;
+        if (Overlaps(CollisionShape::Capsule(start, end, 0), into)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(CollisionShapeTest, OrientedBoxesAgreeWithTheEdgeRuleInEveryOrientation) {
+  Pcg32 random(7);
+  auto unit = [&random] { return static_cast<float>(random.Next() >> 8) / 16777216.0f; };
+  int overlapping = 0, checked = 0;
+  for (int i = 0; i < 3000; ++i) {
+    CollisionShape boxes[2];
+    for (CollisionShape& box : boxes) {
+      const Quat turn =
+          glm::normalize(Quat(unit() * 2 - 1, unit() * 2 - 1, unit() * 2 - 1, unit() * 2 - 1));
+      const Vec3 axes[3] = {turn * Vec3(1, 0, 0), turn * Vec3(0, 1, 0), turn * Vec3(0, 0, 1)};
+      box = CollisionShape::Box(Vec3(unit(), unit(), unit()) * 2.5f, {axes[0], axes[1], axes[2]},
+                                Vec3(0.1f + unit(), 0.1f + unit() * 0.3f, 0.1f + unit()));
+    }
+    // Cases within a hair of touching are left out: either answer is fair there.
+    const bool grown = BoxesOverlapByEdges(boxes[0].Inflated(1e-3f), boxes[1]);
+    const bool shrunk = BoxesOverlapByEdges(boxes[0].Inflated(-1e-3f), boxes[1]);
+    if (grown != shrunk) continue;
+    ++checked;
+    overlapping += grown;
+    EXPECT_EQ(Overlaps(boxes[0], boxes[1]), grown) << "case " << i;
+  }
+  // The scene mixes both outcomes, so neither answer passes by default.
+  EXPECT_GT(overlapping, checked / 10);
+  EXPECT_LT(overlapping, checked * 9 / 10);
+}
+
+// --- broad phase
+
+TEST_F(PhysicsTest, BroadPhaseFindsTheSamePairsAsTestingEveryPair) {
+  Pcg32 random(2024);
+  auto unit = [&random] { return static_cast<float>(random.Next() >> 8) / 16777216.0f; };
+  std::vector<Collider*> colliders;
+  for (int i = 0; i < 300; ++i) {
+    GameObject* object = world.Create("Thing" + std::to_string(i));
+    object->SetPosition({unit() * 20, unit() * 2, unit() * 20});
+    object->SetEulerAngles({0, unit() * 360, 0});
+    const float size = 0.2f + unit() * 1.5f;
+    Collider* collider = nullptr;
+    switch (i % 3) {
+      case 0:
+        collider = object->AddComponent<BoxCollider>();
+        break;
+      case 1:
+        collider = object->AddComponent<SphereCollider>();
+        break;
+      default:
+        collider = object->AddComponent<CapsuleCollider>();
+        break;
+    }
+    object->SetLocalScale(Vec3(size));
+    collider->isTrigger = i % 4 == 0;
+    colliders.push_back(collider);
+    if (i % 25 == 0) colliders.push_back(object->AddComponent<SphereCollider>());  // same object
+  }
+  Step();
+
+  size_t expected = 0;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    for (size_t j = i + 1; j < colliders.size(); ++j) {
+      const Collider& a = *colliders[i];
+      const Collider& b = *colliders[j];
+      bool overlap = false;
+      if (&a.Owner() != &b.Owner()) {
+        overlap = a.isTrigger || b.isTrigger
+                      ? Overlaps(a.WorldShape(), b.WorldShape())
+                      : Overlaps(a.WorldShape().Inflated(physics.ContactOffset()), b.WorldShape());
+      }
+      expected += overlap;
+      EXPECT_EQ(physics.AreInContact(a, b), overlap)
+          << a.Owner().Name() << " and " << b.Owner().Name();
+    }
+  }
+  EXPECT_EQ(physics.ContactCount(), expected);
+  EXPECT_GT(expected, 50u);  // a crowded scene, not a trivial one
+}
+
+// --- through the engine
+
+// Counts the trigger enters its object receives.
+class EnterCounter : public Component {
+  SALON_COMPONENT(EnterCounter)
+ public:
+  int32_t enters = 0;
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("enters", &EnterCounter::enters);
+  }
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+TEST(PhysicsSceneTest, ASceneFilesTriggerZoneHearsThePlayerThroughTheEnginesFrame) {
+  RegisterPlatformTypes();
+  TypeRegistry::Get().Register<EnterCounter>();
+  const std::filesystem::path assets =
+      std::filesystem::temp_directory_path() / ("salon-physics-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(assets / "scenes");
+  std::ofstream(assets / "build.json") << R"({"scenes": ["scenes/Zone.json"]})";
+  std::ofstream(assets / "scenes/Zone.json") << R"({"objects": [
+    {"name": "Zone", "components": {
+      "BoxCollider": {"center": [0, 0.5, 0], "size": [2, 1, 2], "isTrigger": true},
+      "EnterCounter": {}}},
+    {"name": "Player", "position": [0, 0, 0], "components": {
+      "CapsuleCollider": {"center": [0, 1, 0], "radius": 0.3, "height": 2, "direction": 1},
+      "CharacterMover": {"radius": 0.3, "height": 2, "center": [0, 1, 0], "skinWidth": 0.01}}},
+    {"name": "Splash", "components": {"ParticleEffect": {"burstCount": 3, "emissionRate": 0,
+      "looping": false, "startColor": "#ff0080"}}}
+  ]})";
+  std::vector<std::string> problems;
+  Log::SetListener([&problems](Log::Level level, const std::string& line) {
+    if (level != Log::Level::Info) problems.push_back(line);
+  });
+  {
+    Engine engine;
+    EngineConfig config;
+    config.assetsDir = assets.string();
+    ASSERT_TRUE(engine.Init(config));
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
+    GameObject* zone = engine.Scene().FindByName("Zone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetComponent<EnterCounter>()->enters, 1);
+    EXPECT_NE(engine.FindSubsystem<PhysicsSystem>(), nullptr);
+    // The effect's fields came from the file too: three pink particles from its burst.
+    const auto* splash = engine.Scene().FindByName("Splash")->GetComponent<ParticleEffect>();
+    ASSERT_EQ(splash->Particles().size(), 3u);
+    EXPECT_EQ(splash->Particles()[0].startColor.g, 0.0f);
+    EXPECT_NEAR(splash->Particles()[0].startColor.b, 0.5f, 0.01f);
+  }
+  Log::SetListener({});
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  std::filesystem::remove_all(assets);
+}
+
+}  // namespace
+}  // namespace platform
