@@ -1,0 +1,39 @@
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/TestSupport.h"
+#include "platform/Time.h"
+
+namespace platform {
+namespace {
+
+TEST(LogTest, FileLinesCarryGameTimeFrameAndLevel) {
+  testsupport::TempDir dir;
+  testsupport::LogCapture quiet;
+  Time::Reset();
+  ASSERT_TRUE(Log::OpenFile(dir.PathOf("run.log")));
+  Log::Info("day begins");
+  Time::BeginFrame(1.0 / 60);
+  Log::Warning("dye low");
+  for (int i = 0; i < 99; ++i) Time::BeginFrame(0.125);
+  Log::Error("machine jammed");
+  Log::CloseFile();
+  EXPECT_EQ(dir.Read("run.log"),
+            "0.000 0 I day begins\n"
+            "0.017 1 W dye low\n"
+            "12.392 100 E machine jammed\n");
+  Time::Reset();
+}
+
+TEST(LogTest, NumbersPrintWholeValuesWithoutDecimals) {
+  const std::pair<double, const char*> cases[] = {
+      {3, "3"}, {-2, "-2"}, {0, "0"}, {2.5, "2.5"}, {0.1f, "0.1"}, {1e20, "1e+20"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(Log::Number(value), text) << value;
+}
+
+}  // namespace
+}  // namespace platform

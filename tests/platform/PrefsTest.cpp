@@ -1,0 +1,77 @@
+#include "platform/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "../support/TestSupport.h"
+
+namespace platform {
+namespace {
+
+using testsupport::LogCapture;
+using testsupport::TempDir;
+
+class PrefsTest : public ::testing::Test {
+ protected:
+  ~PrefsTest() override { Prefs::Close(); }
+  TempDir dir;
+  LogCapture log;
+};
+
+TEST_F(PrefsTest, EveryChangeIsOnDiskAtOnceWithNoTemporaryFileLeft) {
+  Prefs::Open(dir.Path());
+  EXPECT_FALSE(dir.Exists("prefs.json"));  // a first launch writes nothing until a change
+  EXPECT_EQ(Prefs::GetInt("cash", 7), 7);
+
+  Prefs::SetInt("cash", 120);
+  Prefs::SetInt("level", 3);
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("prefs.json")),
+            nlohmann::json({{"cash", 120}, {"level", 3}}));
+  EXPECT_FALSE(dir.Exists("prefs.json.tmp"));
+
+  Prefs::DeleteKey("cash");
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("prefs.json")), nlohmann::json({{"level", 3}}));
+
+  // The next launch reads what was written.
+  Prefs::Close();
+  EXPECT_FALSE(Prefs::HasKey("level"));
+  Prefs::Open(dir.Path());
+  EXPECT_EQ(Prefs::GetInt("level"), 3);
+  EXPECT_FALSE(Prefs::HasKey("cash"));
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(PrefsTest, MakesTheDataFolderWhenItIsMissing) {
+  const std::string nested = dir.PathOf("deep/er/salon");
+  Prefs::Open(nested);
+  Prefs::SetInt("sound", 1);
+  EXPECT_TRUE(dir.Exists("deep/er/salon/prefs.json"));
+}
+
+// Contents that cannot be the store: not JSON, not an object, or not 32-bit whole numbers.
+class CorruptPrefsTest : public PrefsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CorruptPrefsTest, StartsFromDefaultsAndKeepsTheFileAsideWithAWarning) {
+  const std::string corrupt = GetParam();
+  dir.Write("prefs.json", corrupt);
+  Prefs::Open(dir.Path());
+  EXPECT_FALSE(Prefs::HasKey("cash"));
+  EXPECT_EQ(Prefs::GetInt("cash", 5), 5);
+  EXPECT_EQ(dir.Read("prefs.json.bad"), corrupt);
+  EXPECT_FALSE(dir.Exists("prefs.json"));
+  EXPECT_TRUE(log.Has(Log::Level::Warning, "prefs.json.bad")) << corrupt;
+
+  // The game goes on saving normally.
+  Prefs::SetInt("cash", 9);
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("prefs.json")), nlohmann::json({{"cash", 9}}));
+  EXPECT_EQ(dir.Read("prefs.json.bad"), corrupt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefs, CorruptPrefsTest,
+                         ::testing::Values("{\"cash\": 12", "", "[1, 2]", "{\"cash\": \"lots\"}",
+                                           "{\"cash\": 1.5}", "{\"cash\": 99999999999}"));
+
+}  // namespace
+}  // namespace platform

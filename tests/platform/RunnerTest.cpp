@@ -1,0 +1,259 @@
+// The salon command line, and end-to-end runs of the real executable.
+#include "platform/Runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../support/TestSupport.h"
+
+namespace platform {
+namespace {
+
+using testsupport::TempDir;
+
+bool Parse(std::vector<std::string> args, RunOptions& options, std::string& error) {
+  args.insert(args.begin(), "salon");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(CommandLineTest, ReadsEveryFlag) {
+  RunOptions options;
+  std::string error;
+  ASSERT_TRUE(
+      Parse({"--headless", "--assets",   "a",       "--scene",       "Level02", "--seed",
+             "42",         "--dt",       "0.02",    "--input",       "in.txt",  "--log",
+             "run.log",    "--snapshot", "s.jsonl", "--snapshot-at", "2,0.5",   "--data-dir",
+             "d",          "--max-time", "9",       "--window",      "720x1280"},
+            options, error))
+      << error;
+  EXPECT_TRUE(options.headless);
+  EXPECT_FALSE(options.validate);
+  EXPECT_EQ(options.engine.assetsDir, "a");
+  EXPECT_EQ(options.engine.startScene, "Level02");
+  EXPECT_EQ(options.engine.seed, 42u);
+  EXPECT_TRUE(options.seedGiven);
+  EXPECT_DOUBLE_EQ(options.dt, 0.02);
+  EXPECT_EQ(options.engine.inputFile, "in.txt");
+  EXPECT_EQ(options.engine.logFile, "run.log");
+  EXPECT_EQ(options.engine.snapshotFile, "s.jsonl");
+  EXPECT_EQ(options.engine.snapshotTimes, (std::vector<double>{0.5, 2}));
+  EXPECT_EQ(options.engine.dataDir, "d");
+  EXPECT_DOUBLE_EQ(options.maxTime, 9);
+  // Flags of hosts beyond the core pass through with their values.
+  EXPECT_EQ(options.extra, (std::vector<std::string>{"--window", "720x1280"}));
+}
+
+TEST(CommandLineTest, RejectsBadValuesWithAReason) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"--seed", "many"}, "--seed takes a whole number"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--dt", "0"}, "--dt takes a frame length in seconds (0 < S <= 1)"},
+      {{"--dt", "2"}, "--dt takes a frame length in seconds (0 < S <= 1)"},
+      {{"--max-time", "-1"}, "--max-time takes seconds of game time"},
+      {{"--snapshot-at", "1,x", "--snapshot", "s"},
+       "--snapshot-at takes game times in seconds: T1,T2,..."},
+      {{"--snapshot-at", "1"}, "--snapshot-at needs --snapshot FILE"},
+      {{"level1"}, "unexpected argument 'level1'"},
+  };
+  for (const auto& [args, expected] : cases) {
+    RunOptions options;
+    std::string error;
+    EXPECT_FALSE(Parse(args, options, error)) << args[0];
+    EXPECT_EQ(error, expected) << args[0];
+  }
+}
+
+// Runs the salon executable; returns its exit status, with its output in the given files.
+int RunSalon(const std::string& arguments, const std::string& outFile, const std::string& errFile) {
+  const std::string command = std::string("'") + SALON_BINARY + "' " + arguments + " >'" + outFile +
+                              "' 2>'" + errFile + "'";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+const std::string kAssets = std::string(SALON_SOURCE_DIR) + "/assets";
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  // The engine's test scene in an assets folder of its own, so that the game's build list
+  // can grow without changing these runs.
+  EndToEndTest() {
+    dir.Write("assets/build.json", R"({"scenes": ["scenes/EngineTest.json"]})");
+    for (const char* file : {"scenes/EngineTest.json", "templates/PulseBox.json"})
+      dir.Write(std::string("assets/") + file, TempDir::ReadFile(kAssets + "/" + file));
+  }
+
+  // One headless run of the test scene; its log and snapshots are named after tag.
+  int Run(const std::string& tag) {
+    return RunSalon("--headless --assets " + Quoted(dir.PathOf("assets")) +
+                        " --seed 7 --max-time 2 --input " + Quoted(dir.PathOf("input.txt")) +
+                        " --log " + Quoted(dir.PathOf(tag + ".log")) + " --snapshot " +
+                        Quoted(dir.PathOf(tag + ".jsonl")) + " --snapshot-at 0.5,1.5" +
+                        " --data-dir " + Quoted(dir.PathOf(tag + "-data")),
+                    dir.PathOf(tag + ".out"), dir.PathOf(tag + ".err"));
+  }
+  TempDir dir;
+};
+
+TEST_F(EndToEndTest, TheSameSeedAndInputReplayByteForByte) {
+  dir.Write("input.txt",
+            "# taps and a click on nobody, so that input shows in the log\n"
+            "0.2 tap 540 960\n"
+            "0.9 click Nobody\n"
+            "1.2 key Space\n");
+  ASSERT_EQ(Run("first"), 0) << dir.Read("first.err");
+  ASSERT_EQ(Run("second"), 0) << dir.Read("second.err");
+
+  const std::string log = dir.Read("first.log");
+  EXPECT_EQ(log, dir.Read("second.log"));
+  EXPECT_EQ(dir.Read("first.jsonl"), dir.Read("second.jsonl"));
+  EXPECT_NE(log.find("0.000 0 I Seed 7\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("0.517 31 I Pulse 1\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" W click: no active object named \"Nobody\"\n"), std::string::npos) << log;
+  // Every line: game time with 3 decimals, frame, level letter, message.
+  const std::regex logLine(R"(\d+\.\d{3} \d+ [IWE] .+)");
+  for (const std::string& line : Lines(log)) EXPECT_TRUE(std::regex_match(line, logLine)) << line;
+}
+
+TEST_F(EndToEndTest, SnapshotsFollowTheDocumentedFormat) {
+  dir.Write("input.txt", "");
+  ASSERT_EQ(Run("run"), 0) << dir.Read("run.err");
+  const std::vector<std::string> lines = Lines(dir.Read("run.jsonl"));
+  ASSERT_EQ(lines.size(), 2u);
+
+  struct Expected {
+    double t;
+    uint64_t frame;
+    int beatCount;
+  };
+  const Expected expected[] = {{0.5, 30, 0}, {1.5, 90, 2}};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    const auto snapshot = nlohmann::ordered_json::parse(lines[i]);
+    // These four lead; systems may add sections of their own after them.
+    std::vector<std::string> keys;
+    for (const auto& item : snapshot.items()) keys.push_back(item.key());
+    keys.resize(std::min<size_t>(keys.size(), 4));
+    EXPECT_EQ(keys, (std::vector<std::string>{"t", "frame", "scene", "objects"}));
+    EXPECT_DOUBLE_EQ(snapshot["t"].get<double>(), expected[i].t);
+    EXPECT_EQ(snapshot["frame"].get<uint64_t>(), expected[i].frame);
+    EXPECT_EQ(snapshot["scene"], "EngineTest");
+
+    std::vector<std::string> paths;
+    for (const auto& object : snapshot["objects"]) {
+      std::vector<std::string> objectKeys;
+      for (const auto& item : object.items()) objectKeys.push_back(item.key());
+      EXPECT_EQ(objectKeys, (std::vector<std::string>{"id", "path", "active", "position", "scale",
+                                                      "components"}));
+      EXPECT_TRUE(object["id"].is_number_unsigned());
+      EXPECT_TRUE(object["active"].is_boolean());
+      EXPECT_EQ(object["position"].size(), 3u);
+      EXPECT_EQ(object["scale"].size(), 3u);
+      EXPECT_TRUE(object["components"].is_object());
+      paths.push_back(object["path"]);
+    }
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{"Root", "Root/Beat", "Root/Slow", "Copy", "Copy/Lid"}));
+    const auto& beat = snapshot["objects"][1];
+    EXPECT_EQ(beat["position"], nlohmann::ordered_json::array({1, 0, 0}));
+    EXPECT_EQ(beat["components"]["Pulse"]["count"], expected[i].beatCount);
+    EXPECT_EQ(beat["components"]["Pulse"]["interval"], 0.5);
+    EXPECT_EQ(beat["components"]["Pulse"]["enabled"], true);
+  }
+}
+
+TEST_F(EndToEndTest, ARunStartsItsLogAndSnapshotFilesAfresh) {
+  dir.Write("input.txt", "");
+  ASSERT_EQ(Run("again"), 0) << dir.Read("again.err");
+  const std::string log = dir.Read("again.log"), snapshots = dir.Read("again.jsonl");
+  ASSERT_EQ(Run("again"), 0) << dir.Read("again.err");
+  EXPECT_EQ(dir.Read("again.log"), log);
+  EXPECT_EQ(dir.Read("again.jsonl"), snapshots);
+}
+
+TEST(ValidateTest, TheGamesAssetsPass) {
+  TempDir dir;
+  EXPECT_EQ(
+      RunSalon("--validate --assets " + Quoted(kAssets), dir.PathOf("out"), dir.PathOf("err")), 0)
+      << dir.Read("out") << dir.Read("err");
+  EXPECT_EQ(dir.Read("out"), "");
+}
+
+TEST(ValidateTest, BrokenAssetsFailWithOneLinePerProblem) {
+  TempDir assets;
+  assets.Write("build.json", R"({"scenes": ["scenes/Shop.json", "scenes/Gone.json"]})");
+  assets.Write("scenes/Shop.json", R"({"objects": [
+    {"name": "Shop", "children": [
+      {"name": "Sink", "components": {"Sofa": {}, "Pulse": {"interval": "often"}}},
+      {"name": "Box", "template": "@Box"}
+    ]}
+  ]})");
+  // Not in the build, checked all the same.
+  assets.Write("scenes/Spare.json", R"({"objects": [{"name": "A", "extra": 1}]})");
+  assets.Write("templates/Box.json", R"({"name": "Box", "components": {"Pulse": {"count": 0.5}}})");
+  assets.Write("templates/Torn.json", "{\"name\": \"Torn\",\n\"children\": [}");
+
+  TempDir dir;
+  EXPECT_EQ(RunSalon("--validate --assets " + Quoted(assets.Path()), dir.PathOf("out"),
+                     dir.PathOf("err")),
+            1);
+  const std::vector<std::string> lines = Lines(dir.Read("out"));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "templates/Box.json: Box: Pulse.count: expected a whole number",
+                       "templates/Torn.json: -: -: malformed JSON at line 2, column 14: "
+                       "unexpected '}'; expected '[', '{', or a literal",
+                       "scenes/Shop.json: Shop/Sink: Sofa: unknown component type",
+                       "scenes/Shop.json: Shop/Sink: Pulse.interval: expected a number",
+                       "scenes/Gone.json: -: -: cannot read the scene file",
+                       "scenes/Spare.json: A: extra: unknown key",
+                   }));
+  const std::regex problem(R"([^:]+: [^:]+: [^:]+: .+)");
+  for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, problem)) << line;
+  EXPECT_NE(dir.Read("err").find("6 problems"), std::string::npos) << dir.Read("err");
+}
+
+TEST(RunTest, AHeadlessRunOfABrokenSceneExitsWithAnError) {
+  TempDir assets;
+  assets.Write("build.json", R"({"scenes": ["scenes/Shop.json"]})");
+  assets.Write("scenes/Shop.json",
+               R"({"objects": [{"name": "Sink", "components": {"Sofa": {}}}]})");
+  TempDir dir;
+  EXPECT_EQ(RunSalon("--headless --max-time 0.1 --assets " + Quoted(assets.Path()) +
+                         " --data-dir " + Quoted(dir.PathOf("data")),
+                     dir.PathOf("out"), dir.PathOf("err")),
+            1);
+  EXPECT_NE(dir.Read("err").find("scenes/Shop.json: Sink: Sofa: unknown component type"),
+            std::string::npos)
+      << dir.Read("err");
+}
+
+TEST(RunTest, ABadFlagExitsWithUsageStatus) {
+  TempDir dir;
+  EXPECT_EQ(RunSalon("--seed lots", dir.PathOf("out"), dir.PathOf("err")), 2);
+  EXPECT_EQ(dir.Read("err"), "salon: --seed takes a whole number\n");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,236 @@
+#include "platform/SceneLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestSupport.h"
+#include "platform/Pulse.h"
+#include "platform/TypeRegistry.h"
+
+namespace platform {
+namespace {
+
+enum class Shade { Natural, Copper, Violet };
+
+struct LoadSeat {
+  Vec3 place{0};
+  bool taken = false;
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("place", &LoadSeat::place);
+    f.Field("taken", &LoadSeat::taken);
+  }
+};
+
+// One field of each kind a scene file can set.
+class LoadProbe : public Component {
+  SALON_COMPONENT(LoadProbe)
+ public:
+  bool flag = false;
+  int32_t count = 0;
+  float speed = 0;
+  std::string label;
+  Vec3 offset{0};
+  Color tint;
+  Shade shade = Shade::Natural;
+  std::vector<int32_t> prices;
+  std::vector<LoadSeat> seats;
+  Ref<GameObject> target;
+  Ref<LoadProbe> partner;
+
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("flag", &LoadProbe::flag);
+    f.Field("count", &LoadProbe::count);
+    f.Field("speed", &LoadProbe::speed);
+    f.Field("label", &LoadProbe::label);
+    f.Field("offset", &LoadProbe::offset);
+    f.Field("tint", &LoadProbe::tint);
+    f.Field("shade", &LoadProbe::shade);
+    f.Field("prices", &LoadProbe::prices);
+    f.Field("seats", &LoadProbe::seats);
+    f.Field("target", &LoadProbe::target);
+    f.Field("partner", &LoadProbe::partner);
+  }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  SceneLoaderTest() {
+    TypeRegistry::Get().Register<LoadProbe>();
+    RegisterPlatformTypes();
+  }
+
+  // Loads text as scenes/Test.json; the world is left loaded (awake) for inspection.
+  bool Load(const std::string& text) {
+    assetsDir.Write("scenes/Test.json", text);
+    world.BeginLoading();
+    SceneLoader loader(assets);
+    const bool loaded = loader.LoadScene("scenes/Test.json", world, errors);
+    world.EndLoading();
+    return loaded;
+  }
+  std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> lines;
+    for (const LoadError& e : errors) lines.push_back(e.Text());
+    return lines;
+  }
+
+  testsupport::TempDir assetsDir;
+  AssetDatabase assets{assetsDir.Path()};
+  World world;
+  std::vector<LoadError> errors;
+};
+
+TEST_F(SceneLoaderTest, ReadsEveryKindOfFieldAndThePose) {
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Salon", "children": [
+      {"name": "Chair", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
+       "components": {"LoadProbe": {
+         "flag": true, "count": -4, "speed": 1.5, "label": "window seat",
+         "offset": [0.5, 0, -1], "tint": "#ff800040", "shade": 2, "prices": [10, 20],
+         "seats": [{"place": [1, 0, 0], "taken": true}, {}],
+         "target": "Salon/Mirror", "partner": "Salon/Mirror"}}},
+      {"name": "Mirror", "active": false, "scale": [1, 2, 3],
+       "components": {"LoadProbe": {"enabled": false, "tint": [0, 0.5, 1]}}}
+    ]}
+  ]})"));
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+
+  GameObject* chair = world.FindByPath("Salon/Chair");
+  GameObject* mirror = world.FindByPath("Salon/Mirror");
+  ASSERT_NE(chair, nullptr);
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(chair->LocalPosition(), Vec3(1, 2, 3));
+  EXPECT_NEAR(chair->LocalEulerAngles().y, 90, 1e-3);
+  EXPECT_EQ(chair->LocalScale(), Vec3(2));
+  EXPECT_EQ(mirror->LocalScale(), Vec3(1, 2, 3));
+  EXPECT_FALSE(mirror->ActiveSelf());
+
+  const LoadProbe& probe = *chair->GetComponent<LoadProbe>();
+  EXPECT_TRUE(probe.flag);
+  EXPECT_EQ(probe.count, -4);
+  EXPECT_EQ(probe.speed, 1.5f);
+  EXPECT_EQ(probe.label, "window seat");
+  EXPECT_EQ(probe.offset, Vec3(0.5f, 0, -1));
+  EXPECT_EQ(probe.tint, (Color{1, 128 / 255.0f, 0, 64 / 255.0f}));
+  EXPECT_EQ(probe.shade, Shade::Violet);
+  EXPECT_EQ(probe.prices, (std::vector<int32_t>{10, 20}));
+  ASSERT_EQ(probe.seats.size(), 2u);
+  EXPECT_EQ(probe.seats[0].place, Vec3(1, 0, 0));
+  EXPECT_TRUE(probe.seats[0].taken);
+  EXPECT_FALSE(probe.seats[1].taken);
+  EXPECT_EQ(probe.target, mirror);
+  EXPECT_EQ(probe.partner, mirror->GetComponent<LoadProbe>());
+  EXPECT_FALSE(mirror->GetComponent<LoadProbe>()->Enabled());
+  EXPECT_EQ(mirror->GetComponent<LoadProbe>()->tint, (Color{0, 0.5f, 1, 1}));
+}
+
+// Each broken scene and the one line it must produce: file, object path, field, problem.
+struct BrokenCase {
+  const char* what;
+  const char* scene;
+  const char* line;
+};
+
+class BrokenSceneTest : public SceneLoaderTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSceneTest, NamesTheFileObjectAndField) {
+  Load(GetParam().scene);
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{GetParam().line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneLoader, BrokenSceneTest,
+    ::testing::Values(
+        BrokenCase{"UnknownComponent",
+                   R"({"objects": [{"name": "Salon", "children": [
+                        {"name": "Chair", "components": {"Sofa": {}}}]}]})",
+                   "scenes/Test.json: Salon/Chair: Sofa: unknown component type"},
+        BrokenCase{"UnknownField",
+                   R"({"objects": [{"name": "Chair", "components": {"Pulse": {"speeed": 1}}}]})",
+                   "scenes/Test.json: Chair: Pulse.speeed: unknown field"},
+        BrokenCase{"WrongTypeNumber",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"Pulse": {"interval": "soon"}}}]})",
+                   "scenes/Test.json: Chair: Pulse.interval: expected a number"},
+        BrokenCase{
+            "WrongTypeWhole",
+            R"({"objects": [{"name": "Chair", "components": {"LoadProbe": {"count": 1.5}}}]})",
+            "scenes/Test.json: Chair: LoadProbe.count: expected a whole number"},
+        BrokenCase{"WrongTypeVector",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"LoadProbe": {"offset": [1, 2]}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.offset: expected an array of 3 numbers"},
+        BrokenCase{"WrongTypeInList",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"LoadProbe": {"prices": [1, "two"]}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.prices: expected a whole number"},
+        BrokenCase{"WrongColour",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"LoadProbe": {"tint": "#12"}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.tint: expected a colour \"#rrggbb\" or "
+                   "\"#rrggbbaa\""},
+        BrokenCase{"DanglingReference",
+                   R"({"objects": [{"name": "Salon", "children": [
+                        {"name": "Chair", "components": {"LoadProbe": {"target": "Salon/Sink"}}}]}]})",
+                   "scenes/Test.json: Salon/Chair: LoadProbe.target: \"Salon/Sink\" does not name "
+                   "an object of this file"},
+        BrokenCase{"ReferenceWithoutTheComponent",
+                   R"({"objects": [{"name": "Sink"},
+                        {"name": "Chair", "components": {"LoadProbe": {"partner": "Sink"}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.partner: \"Sink\" has no LoadProbe"},
+        BrokenCase{"UnknownTemplate", R"({"objects": [{"name": "Chair", "template": "@Throne"}]})",
+                   "scenes/Test.json: Chair: template: no template named \"Throne\""},
+        BrokenCase{"UnknownKey", R"({"objects": [{"name": "Chair", "colour": 1}]})",
+                   "scenes/Test.json: Chair: colour: unknown key"},
+        BrokenCase{"WrongPose", R"({"objects": [{"name": "Chair", "position": [1, 2]}]})",
+                   "scenes/Test.json: Chair: position: expected an array of 3 numbers"},
+        BrokenCase{"NoName", R"({"objects": [{"position": [1, 2, 3]}]})",
+                   "scenes/Test.json: -: name: an object needs a name"},
+        BrokenCase{"NotAScene", R"({"things": []})",
+                   "scenes/Test.json: -: objects: a scene file is {\"objects\": [...]}"},
+        BrokenCase{"MalformedJson", "{\"objects\": [\n  {\"name\": \"Chair\",}\n]}",
+                   "scenes/Test.json: -: -: malformed JSON at line 2, column 20: unexpected '}'; "
+                   "expected string literal"},
+        BrokenCase{"TruncatedJson", "{\"objects\": [\n  {\"name\": \"Chair\"",
+                   "scenes/Test.json: -: -: malformed JSON at line 2, column 19: unexpected end of "
+                   "input; expected '}'"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SceneLoaderTest, AProblemLeavesTheDefaultAndTheRestOfTheSceneLoads) {
+  Load(R"({"objects": [
+    {"name": "Chair", "components": {"LoadProbe": {"count": "many", "speed": 2}}},
+    {"name": "Sofa", "components": {"Sofa": {}, "LoadProbe": {"flag": true}}}
+  ]})");
+  EXPECT_EQ(errors.size(), 2u);
+  const LoadProbe* chair = world.FindByPath("Chair")->GetComponent<LoadProbe>();
+  EXPECT_EQ(chair->count, 0);
+  EXPECT_EQ(chair->speed, 2);
+  EXPECT_TRUE(world.FindByPath("Sofa")->GetComponent<LoadProbe>()->flag);
+}
+
+TEST_F(SceneLoaderTest, ProblemsInsideATemplateNameTheTemplateFile) {
+  assetsDir.Write("templates/Dryer.json", R"({"name": "Dryer", "children": [
+    {"name": "Hood", "components": {"Pulse": {"strength": [1]}}}
+  ]})");
+  Load(R"({"objects": [{"name": "Dryer1", "template": "@Dryer",
+                        "overrides": {"Fan": {"active": false}}}]})");
+  EXPECT_EQ(ErrorLines(),
+            (std::vector<std::string>{
+                "templates/Dryer.json: Dryer/Hood: Pulse.strength: expected a number",
+                "scenes/Test.json: Dryer1: overrides: the template has no object \"Fan\""}));
+}
+
+TEST_F(SceneLoaderTest, ATemplateThatContainsItselfIsReported) {
+  assetsDir.Write("templates/Loop.json",
+                  R"({"name": "Loop", "children": [{"name": "Again", "template": "@Loop"}]})");
+  Load(R"({"objects": [{"name": "Start", "template": "@Loop"}]})");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].Text(), "templates/Loop.json: -: -: the template contains a copy of itself");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,313 @@
+#include "platform/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/TestSupport.h"
+#include "platform/Tween.h"
+
+namespace platform {
+namespace {
+
+using testsupport::Journal;
+using testsupport::JournalSince;
+using testsupport::LifecycleRecorder;
+using testsupport::TestEngine;
+using Steps = std::vector<std::string>;
+
+// A scene with a parent and a child, both noting their steps.
+constexpr const char* kFamilyScene = R"({"objects": [
+  {"name": "Parent", "components": {"LifecycleRecorder": {}},
+   "children": [{"name": "Child", "components": {"LifecycleRecorder": {}}}]}
+]})";
+
+TEST(LifecycleTest, SceneObjectsWakeInHierarchyOrderAndStartBeforeTheirFirstUpdate) {
+  TestEngine game(kFamilyScene);
+  ASSERT_TRUE(game.started);
+  EXPECT_EQ(Journal(), (Steps{"Parent.Awake", "Parent.OnEnable", "Child.Awake", "Child.OnEnable"}));
+
+  size_t mark = Journal().size();
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(mark), (Steps{"Parent.Start", "Child.Start", "Parent.Update",
+                                       "Child.Update", "Parent.LateUpdate", "Child.LateUpdate"}));
+
+  // Start runs once only; later frames are Update then LateUpdate.
+  mark = Journal().size();
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(mark),
+            (Steps{"Parent.Update", "Child.Update", "Parent.LateUpdate", "Child.LateUpdate"}));
+
+  // Destruction: every OnDisable of the tree first, then every OnDestroy, at the frame's end.
+  mark = Journal().size();
+  game.Scene().Destroy(*game.Scene().FindByPath("Parent"));
+  EXPECT_TRUE(JournalSince(mark).empty());
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(mark),
+            (Steps{"Parent.Update", "Child.Update", "Parent.LateUpdate", "Child.LateUpdate",
+                   "Parent.OnDisable", "Child.OnDisable", "Parent.OnDestroy", "Child.OnDestroy"}));
+}
+
+TEST(LifecycleTest, AComponentDisabledInTheSceneAwakesButStartsOnlyWhenFirstEnabled) {
+  TestEngine game(R"({"objects": [
+    {"name": "Sleeper", "components": {"LifecycleRecorder": {"enabled": false}}}
+  ]})");
+  EXPECT_EQ(Journal(), (Steps{"Sleeper.Awake"}));
+  game.Frames(3);
+  EXPECT_EQ(Journal(), (Steps{"Sleeper.Awake"}));
+
+  auto* recorder = game.Scene().FindByPath("Sleeper")->GetComponent<LifecycleRecorder>();
+  size_t mark = Journal().size();
+  recorder->SetEnabled(true);
+  EXPECT_EQ(JournalSince(mark), (Steps{"Sleeper.OnEnable"}));
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(mark),
+            (Steps{"Sleeper.OnEnable", "Sleeper.Start", "Sleeper.Update", "Sleeper.LateUpdate"}));
+
+  // Disabled again and re-enabled: OnDisable and OnEnable, but neither Awake nor Start again.
+  mark = Journal().size();
+  recorder->SetEnabled(false);
+  game.Frames(1);
+  recorder->SetEnabled(true);
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(mark), (Steps{"Sleeper.OnDisable", "Sleeper.OnEnable", "Sleeper.Update",
+                                       "Sleeper.LateUpdate"}));
+}
+
+TEST(LifecycleTest, ADisabledComponentThatWasNeverEnabledGetsNoOnDisable) {
+  TestEngine game(R"({"objects": [
+    {"name": "Sleeper", "components": {"LifecycleRecorder": {"enabled": false}}}
+  ]})");
+  game.Scene().Destroy(*game.Scene().FindByPath("Sleeper"));
+  game.Frames(1);
+  EXPECT_EQ(Journal(), (Steps{"Sleeper.Awake", "Sleeper.OnDestroy"}));
+}
+
+// Creates a noting object from its Update, once.
+class Spawner : public Component {
+  SALON_COMPONENT(Spawner)
+ public:
+  bool spawned = false;
+  void Update() override {
+    if (spawned) return;
+    spawned = true;
+    Journal().push_back("spawn");
+    Owner().GetWorld()->Create("Spawned")->AddComponent<LifecycleRecorder>();
+    Journal().push_back("spawned");
+  }
+};
+
+TEST(LifecycleTest, AnObjectCreatedDuringUpdateWakesAtOnceButRunsFromTheNextFrame) {
+  TestEngine game;
+  game.Scene().Create("Factory")->AddComponent<Spawner>();
+  game.Frames(1);
+  EXPECT_EQ(Journal(), (Steps{"spawn", "Spawned.Awake", "Spawned.OnEnable", "spawned"}));
+  const size_t mark = Journal().size();
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(mark), (Steps{"Spawned.Start", "Spawned.Update", "Spawned.LateUpdate"}));
+}
+
+// An object can be kept from waking either by itself or by an inactive parent.
+struct InactiveCase {
+  const char* how;
+  bool inactiveSelf;
+};
+
+class InactiveAtCreationTest : public ::testing::TestWithParam<InactiveCase> {};
+
+TEST_P(InactiveAtCreationTest, WakesOnlyWhenActivatedAndStartsOnTheNextFrame) {
+  TestEngine game;
+  World& world = game.Scene();
+  GameObject* parent = world.Create("Parent");
+  GameObject* sleeper = world.Create("Sleeper", parent);
+  GameObject* switched = GetParam().inactiveSelf ? sleeper : parent;
+  switched->SetActive(false);
+  sleeper->AddComponent<LifecycleRecorder>();
+  game.Frames(2);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_FALSE(sleeper->ActiveInHierarchy());
+
+  switched->SetActive(true);
+  EXPECT_EQ(Journal(), (Steps{"Sleeper.Awake", "Sleeper.OnEnable"}));
+  game.Frames(1);
+  EXPECT_EQ(Journal(), (Steps{"Sleeper.Awake", "Sleeper.OnEnable", "Sleeper.Start",
+                              "Sleeper.Update", "Sleeper.LateUpdate"}));
+
+  // Deactivated: OnDisable and no more steps; back on: OnEnable, never a second Awake.
+  const size_t mark = Journal().size();
+  switched->SetActive(false);
+  game.Frames(1);
+  switched->SetActive(true);
+  EXPECT_EQ(JournalSince(mark), (Steps{"Sleeper.OnDisable", "Sleeper.OnEnable"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, InactiveAtCreationTest,
+                         ::testing::Values(InactiveCase{"Self", true},
+                                           InactiveCase{"Parent", false}),
+                         [](const auto& info) { return std::string(info.param.how); });
+
+TEST(LifecycleTest, AnObjectInactiveInTheSceneFileWakesOnActivation) {
+  TestEngine game(R"({"objects": [
+    {"name": "Hidden", "active": false, "components": {"LifecycleRecorder": {}}}
+  ]})");
+  game.Frames(2);
+  EXPECT_TRUE(Journal().empty());
+  game.Scene().FindByPath("Hidden")->SetActive(true);
+  game.Frames(1);
+  EXPECT_EQ(Journal(), (Steps{"Hidden.Awake", "Hidden.OnEnable", "Hidden.Start", "Hidden.Update",
+                              "Hidden.LateUpdate"}));
+}
+
+TEST(LifecycleTest, AComponentAddedToAnInactiveObjectAndDestroyedUnwokenGetsNoOnDestroy) {
+  TestEngine game;
+  GameObject* hidden = game.Scene().Create("Hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<LifecycleRecorder>();
+  game.Scene().Destroy(*hidden);
+  game.Frames(1);
+  EXPECT_TRUE(Journal().empty());
+}
+
+// Counts its own routine's wake-ups and makes a tween, so that destruction can be seen
+// stopping both.
+class Busy : public Component {
+  SALON_COMPONENT(Busy)
+ public:
+  int ticks = 0;
+  bool tweenCompleted = false;
+  void Start() override {
+    StartRoutine(Tick());
+    Tweens::Move(Owner(), Vec3(5, 0, 0), 1.0f).OnComplete([this] { tweenCompleted = true; });
+  }
+
+ private:
+  Routine Tick() {
+    while (true) {
+      co_await NextFrame{};
+      ++ticks;
+    }
+  }
+};
+
+TEST(DestroyTest, EmptiesReferencesAndStopsRoutinesAndTweensAtTheEndOfTheFrame) {
+  TestEngine game;
+  World& world = game.Scene();
+  GameObject* doomed = world.Create("Doomed");
+  GameObject* child = world.Create("Child", doomed);
+  Busy* busy = doomed->AddComponent<Busy>();
+  bool childTweenCompleted = false;
+  Tweens::Scale(*child, 2.0f, 0.5f).OnComplete([&] { childTweenCompleted = true; });
+  game.Frames(5);
+  const Ref<GameObject> doomedRef = doomed, childRef = child;
+  const Ref<Busy> busyRef = busy;
+  ASSERT_EQ(world.Routines().Count(), 1u);
+  ASSERT_EQ(world.Tweens().Count(), 2u);
+
+  world.Destroy(*doomed);
+  // Still there for the rest of the frame, only marked.
+  EXPECT_TRUE(doomedRef);
+  EXPECT_TRUE(doomed->IsDestroyRequested());
+  game.Frames(1);
+  EXPECT_FALSE(doomedRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(busyRef);
+  EXPECT_EQ(world.FindByPath("Doomed"), nullptr);
+  EXPECT_EQ(world.Routines().Count(), 0u);
+  // Tweens notice their target's end at their next pass, before anything of theirs runs.
+  game.Frames(1);
+  EXPECT_EQ(world.Tweens().Count(), 0u);
+
+  game.Frames(60);  // long past both tweens' ends
+  EXPECT_FALSE(childTweenCompleted);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(DestroyTest, AReferenceToADestroyedObjectStaysEmptyWhenItsSlotIsReused) {
+  World world;
+  GameObject* first = world.Create("First");
+  const Ref<GameObject> ref = first;
+  world.Destroy(*first);
+  world.FlushDestroyed(0);
+  std::vector<GameObject*> later;
+  for (int i = 0; i < 8; ++i) later.push_back(world.Create("Later"));  // one takes the slot
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_TRUE(ref == Ref<GameObject>());
+}
+
+TEST(DestroyTest, DelayedDestructionWaitsForTheGameTime) {
+  TestEngine game;
+  World& world = game.Scene();
+  GameObject* doomed = world.Create("Doomed");
+  doomed->AddComponent<LifecycleRecorder>();
+  const Ref<GameObject> ref = doomed;
+  world.Destroy(*doomed, 0.5f);  // asked at t = 0
+  game.Frames(29);               // t = 29/60 < 0.5
+  EXPECT_TRUE(ref);
+  EXPECT_FALSE(doomed->IsDestroyRequested());
+  game.Frames(1);  // t = 0.5
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Journal().back(), "Doomed.OnDestroy");
+}
+
+TEST(DestroyTest, DestroyingAComponentLeavesItsObjectAndStopsOnlyItsRoutines) {
+  TestEngine game;
+  World& world = game.Scene();
+  GameObject* object = world.Create("Object");
+  Busy* first = object->AddComponent<Busy>();
+  Busy* second = object->AddComponent<Busy>();
+  game.Frames(2);
+  ASSERT_EQ(world.Routines().Count(), 2u);
+  const Ref<Busy> firstRef = first;
+  object->DestroyComponent(*first);
+  game.Frames(1);
+  EXPECT_FALSE(firstRef);
+  EXPECT_EQ(object->GetComponents<Busy>(), std::vector<Busy*>{second});
+  EXPECT_EQ(world.Routines().Count(), 1u);
+  const int ticks = second->ticks;
+  game.Frames(3);
+  EXPECT_EQ(second->ticks, ticks + 3);
+}
+
+TEST(WorldTest, FindsByNameAndPathAndTypeInHierarchyOrder) {
+  World world;
+  GameObject* salon = world.Create("Salon");
+  GameObject* chair = world.Create("Chair", salon);
+  GameObject* hiddenChair = world.Create("Chair", world.Create("Back", salon));
+  hiddenChair->Parent()->SetActive(false);
+  hiddenChair->AddComponent<LifecycleRecorder>();
+  LifecycleRecorder* visible = world.Create("Mirror", salon)->AddComponent<LifecycleRecorder>();
+
+  EXPECT_EQ(world.FindByName("Chair"), chair);
+  EXPECT_EQ(world.FindByPath("Salon/Back/Chair"), hiddenChair);  // inactive ones too
+  EXPECT_EQ(world.FindByPath("Salon/Nowhere"), nullptr);
+  EXPECT_EQ(world.FindFirstObjectOfType<LifecycleRecorder>(), visible);
+  EXPECT_EQ(world.FindObjectsOfType<LifecycleRecorder>(true).size(), 2u);
+  EXPECT_EQ(salon->Find("Back/Chair"), hiddenChair);
+  EXPECT_EQ(hiddenChair->Path(), "Salon/Back/Chair");
+}
+
+TEST(WorldTest, ReparentingKeepsTheWorldPoseUnlessToldNotTo) {
+  World world;
+  GameObject* shelf = world.Create("Shelf");
+  shelf->SetLocalPosition(Vec3(10, 0, 0));
+  shelf->SetLocalScale(Vec3(2));
+  GameObject* bottle = world.Create("Bottle");
+  bottle->SetLocalPosition(Vec3(12, 4, 0));
+
+  bottle->SetParent(shelf);
+  EXPECT_EQ(bottle->Position(), Vec3(12, 4, 0));
+  EXPECT_EQ(bottle->LocalPosition(), Vec3(1, 2, 0));
+  EXPECT_EQ(bottle->LossyScale(), Vec3(1));
+
+  bottle->SetParent(nullptr, false);
+  EXPECT_EQ(bottle->Position(), Vec3(1, 2, 0));
+  EXPECT_EQ(world.Roots().back(), bottle);
+
+  shelf->SetParent(shelf);  // a loop is refused
+  EXPECT_EQ(shelf->Parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
