@@ -11,10 +11,10 @@
 #include "core/UIManager.h"
 #include "customers/CustomerTypes.h"
 #include "economy/EconomyTypes.h"
+#include "platform/Engine.h"
+#include "platform/TypeRegistry.h"
 #include "player/PlayerTypes.h"
 #include "results/ResultTypes.h"
-#include "stations/StationTypes.h"
-#include "platform/TypeRegistry.h"
 #include "scenery/Rotator.h"
 #include "scenery/SkyboxManager.h"
 #include "settings/AudioManager.h"
@@ -24,8 +24,29 @@
 #include "settings/HapticManager.h"
 #include "settings/ScaleShaker.h"
 #include "settings/SettingController.h"
+#include "stations/StationTypes.h"
 
 namespace salon {
+
+namespace {
+// A level's sky list needs a sky for every level number (one more than the cycle uses).
+void CheckSkies(const platform::World& scene, const std::string& file,
+                std::vector<platform::LoadError>& errors) {
+  for (const SkyboxManager* skies : scene.FindObjectsOfType<SkyboxManager>(true)) {
+    const std::string path = skies->Owner().Path();
+    if (skies->skyboxMats.size() < 2)
+      errors.push_back({file, path, "SkyboxManager.skyboxMats",
+                        "needs at least two sky materials (has " +
+                            std::to_string(skies->skyboxMats.size()) + ")"});
+    for (size_t i = 0; i < skies->skyboxMats.size(); ++i)
+      if (!skies->skyboxMats[i])
+        errors.push_back(
+            {file, path, "SkyboxManager.skyboxMats", "entry " + std::to_string(i) + " is empty"});
+    if (skies->changeSceneCycle <= 0)
+      errors.push_back({file, path, "SkyboxManager.changeSceneCycle", "must be at least 1"});
+  }
+}
+}  // namespace
 
 void RegisterGameTypes() {
   platform::TypeRegistry& types = platform::TypeRegistry::Get();
@@ -56,6 +77,7 @@ void RegisterGameTypes() {
   // Scenery
   types.Register<SkyboxManager>();
   types.Register<Rotator>();
+  platform::AddSceneValidator(CheckSkies);
   // The other subsystems keep their own lists.
   RegisterPlayerTypes();
   RegisterStationTypes();

@@ -1,0 +1,97 @@
+// The sky by level, the turn controls and the hidden level menu.
+#include <gtest/gtest.h>
+
+#include "../support/GameRun.h"
+#include "core/LevelChanger.h"
+#include "core/UIManager.h"
+#include "platform/Dropdown.h"
+#include "platform/Prefs.h"
+#include "scenery/Rotator.h"
+#include "scenery/SkyboxManager.h"
+#include "settings/GA_EventManager.h"
+
+using testsupport::GameRun;
+
+TEST(Sky, ChangesEverySixthLevelAndNeverPicksTheLastByLevel) {
+  struct Case {
+    int level, expected;
+  } cases[] = {{1, 0}, {5, 0}, {6, 1}, {11, 1}, {12, 2}, {17, 2}, {18, 0}, {23, 0}, {24, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(salon::SkyboxManager::SkyIndexForLevel(c.level, 6, 4), c.expected) << c.level;
+  EXPECT_EQ(salon::SkyboxManager::SkyIndexForLevel(7, 6, 1), 0);  // bad data: no crash
+  EXPECT_EQ(salon::SkyboxManager::SkyIndexForLevel(7, 0, 4), 0);
+}
+
+TEST(Sky, TheLevelsSceneGetsItsSky) {
+  GameRun run("Splash");
+  platform::Prefs::SetInt("GameLevel", 6);
+  run.engine->LoadScene("Level06");
+  run.RunFor(0.05);
+  ASSERT_TRUE(run.Scene().sky);
+  EXPECT_EQ(run.Scene().sky->Name(), "SkyNoon");
+  EXPECT_TRUE(run.TimeOf("SkyBoxManager : 1"));
+}
+
+TEST(Rotation, TurnsRaiseOneEventEachAndSettleOnQuarterTurns) {
+  GameRun run("Level01");
+  run.RunFor(0.05);
+  auto* rotator = salon::Rotator::Instance();
+  ASSERT_NE(rotator, nullptr);
+  platform::GameObject* origin = rotator->_cameraOriginRef.Get();
+  ASSERT_NE(origin, nullptr);
+  EXPECT_FALSE(rotator->Owner().GetChild(0)->ActiveSelf());
+  salon::UIManager::Instance()->StartLevel(true);
+  run.RunFor(0.3);
+  EXPECT_TRUE(rotator->Owner().GetChild(0)->ActiveSelf());
+  rotator->RotateLeft();
+  run.RunFor(1.05);
+  EXPECT_NEAR(origin->LocalEulerAngles().y, 90, 0.01);
+  rotator->RotateRight();
+  rotator->RotateRight();
+  run.RunFor(1.05);
+  auto* stats = salon::GA_EventManager::Instance();
+  EXPECT_EQ(stats->leftRotates, 1);
+  EXPECT_EQ(stats->rightRotates, 2);
+  salon::UIManager::Instance()->SuccessGame();
+  EXPECT_FALSE(rotator->Owner().GetChild(0)->ActiveSelf());
+}
+
+TEST(Rotation, A2DLevelIgnoresTurns) {
+  GameRun run("Level01");
+  run.RunFor(0.05);
+  auto* rotator = salon::Rotator::Instance();
+  rotator->is2DLevel = true;
+  int turns = 0;
+  rotator->turnLeft.Add([&] { ++turns; });
+  rotator->RotateLeft();
+  EXPECT_EQ(turns, 0);
+}
+
+TEST(DebugMenu, OpensAfterAFullHoldOnceTheLevelRuns) {
+  GameRun run("Level02");
+  run.RunFor(0.05);
+  auto* changer = run.Scene().FindFirstObjectOfType<salon::LevelChanger>();
+  ASSERT_NE(changer, nullptr);
+  changer->ClickOn();
+  run.RunFor(1.0);  // not started: the hold does not count
+  EXPECT_EQ(changer->timeCounter, 0);
+  salon::UIManager::Instance()->StartLevel(true);
+  run.RunFor(0.25 + 4.9);
+  changer->ClickOut();
+  changer->ClickOn();
+  run.RunFor(4.9);
+  EXPECT_FALSE(run.TimeOf("Open The Level Menu!"));
+  run.RunFor(0.15);
+  ASSERT_TRUE(run.TimeOf("Open The Level Menu!"));
+  platform::Dropdown* list = changer->_dropdown.Get();
+  ASSERT_TRUE(list && list->Owner().ActiveInHierarchy());
+  ASSERT_EQ(changer->sceneNames.size(), 11u);
+  EXPECT_EQ(changer->sceneNames.front(), "Splash");
+  EXPECT_EQ(changer->sceneNames[3], "Level03");
+  list->SetValue(list->value);  // the same entry: nothing loads
+  run.RunFor(0.05);
+  EXPECT_EQ(run.Scene().Name(), "Level02");
+  list->SetValue(5);
+  run.RunFor(0.05);
+  EXPECT_EQ(run.Scene().Name(), "Level05");
+}
