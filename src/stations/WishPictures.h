@@ -1,0 +1,31 @@
+// WishPictures: draws the wish bubble's pictures at load time: each style's silhouette in
+// each palette colour, every colour also with its own pattern so that colours can be told
+// apart without relying on hue. The pictures go into the asset database and are reused by
+// every bubble that asks for the same palette and catalogue.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+namespace salon {
+
+class WishPictures {
+ public:
+  // Side of a picture, in pixels.
+  static constexpr int kSize = 64;
+
+  // The picture table for `styles` styles: entry c + s * styles shows style s in colour c,
+  // for c below `styles` (colours beyond the palette get a neutral grey). Pictures are made
+  // on first request and found again by name afterwards.
+  static std::vector<platform::Ref<platform::Sprite>> Table(
+      const std::vector<platform::Color>& palette, int32_t styles);
+
+  // The RGBA pixels of one picture (kSize x kSize, row 0 at the top).
+  static std::vector<uint8_t> Draw(int32_t style, const platform::Color& color,
+                                   int32_t patternIndex);
+};
+
+}  // namespace salon
