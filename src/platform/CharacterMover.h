@@ -3,7 +3,9 @@
 // mover is an upright capsule of `radius` and `height` (ends included) around `center`; it
 // keeps `skinWidth` of clearance from what it touches. It ignores triggers and the colliders
 // of its own object and its children (what the player carries never blocks the player).
-// There is no gravity: a displacement moves the object only by what it asks for.
+// There is no gravity: a displacement moves the object only by what it asks for. The mover
+// is not a collider itself: zones and pieces meet the player through a collider of its own
+// (a trigger capsule of the same size, say), which the mover's own moves never bump into.
 #pragma once
 
 #include "platform/Component.h"

@@ -17,6 +17,9 @@ class World;
 
 class Collider : public Component {
  public:
+  // Names the kind in messages about references to any collider (each shape has its own).
+  static constexpr const char* kTypeName = "Collider";
+
   bool isTrigger = false;
   Vec3 center{0, 0, 0};
 

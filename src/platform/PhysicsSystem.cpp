@@ -10,9 +10,11 @@ namespace platform {
 
 namespace {
 
-PhysicsSystem*& ActiveSlot() {
-  static PhysicsSystem* active = nullptr;
-  return active;
+// Live systems by creation; the newest is the active one, and when it goes the one before
+// it takes over again (a test's own system inside a running engine).
+std::vector<PhysicsSystem*>& LiveSystems() {
+  static std::vector<PhysicsSystem*> systems;
+  return systems;
 }
 
 using Callback = void (Component::*)(Collider&);
@@ -47,15 +49,16 @@ bool KeyLess(uint64_t firstA, uint64_t secondA, uint64_t firstB, uint64_t second
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() {
-  ActiveSlot() = this;
+  LiveSystems().push_back(this);
 }
 
 PhysicsSystem::~PhysicsSystem() {
-  if (ActiveSlot() == this) ActiveSlot() = nullptr;
+  auto& systems = LiveSystems();
+  systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }
 
 PhysicsSystem* PhysicsSystem::Active() {
-  return ActiveSlot();
+  return LiveSystems().empty() ? nullptr : LiveSystems().back();
 }
 
 void PhysicsSystem::OnSceneUnloading(World&) {

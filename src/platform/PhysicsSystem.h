@@ -37,6 +37,7 @@ class PhysicsSystem : public Subsystem {
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
   // The most recently created system that is still alive (the engine's); null when none.
+  // Colliders report to it when they leave.
   static PhysicsSystem* Active();
 
   void OnSceneUnloading(World& world) override;

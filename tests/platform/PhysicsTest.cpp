@@ -478,20 +478,20 @@ TEST_F(PhysicsTest, BroadPhaseFindsTheSamePairsAsTestingEveryPair) {
 // --- through the engine
 
 // Counts the trigger enters its object receives.
-class EnterCounter : public Component {
-  SALON_COMPONENT(EnterCounter)
+class ZoneEnterCounter : public Component {
+  SALON_COMPONENT(ZoneEnterCounter)
  public:
   int32_t enters = 0;
   template <class F>
   static void Declare(F& f) {
-    f.Field("enters", &EnterCounter::enters);
+    f.Field("enters", &ZoneEnterCounter::enters);
   }
   void OnTriggerEnter(Collider&) override { ++enters; }
 };
 
 TEST(PhysicsSceneTest, ASceneFilesTriggerZoneHearsThePlayerThroughTheEnginesFrame) {
   RegisterPlatformTypes();
-  TypeRegistry::Get().Register<EnterCounter>();
+  TypeRegistry::Get().Register<ZoneEnterCounter>();
   const std::filesystem::path assets =
       std::filesystem::temp_directory_path() / ("salon-physics-" + std::to_string(::getpid()));
   std::filesystem::create_directories(assets / "scenes");
@@ -499,7 +499,7 @@ TEST(PhysicsSceneTest, ASceneFilesTriggerZoneHearsThePlayerThroughTheEnginesFram
   std::ofstream(assets / "scenes/Zone.json") << R"({"objects": [
     {"name": "Zone", "components": {
       "BoxCollider": {"center": [0, 0.5, 0], "size": [2, 1, 2], "isTrigger": true},
-      "EnterCounter": {}}},
+      "ZoneEnterCounter": {}}},
     {"name": "Player", "position": [0, 0, 0], "components": {
       "CapsuleCollider": {"center": [0, 1, 0], "radius": 0.3, "height": 2, "direction": 1},
       "CharacterMover": {"radius": 0.3, "height": 2, "center": [0, 1, 0], "skinWidth": 0.01}}},
@@ -518,7 +518,7 @@ TEST(PhysicsSceneTest, ASceneFilesTriggerZoneHearsThePlayerThroughTheEnginesFram
     for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);
     GameObject* zone = engine.Scene().FindByName("Zone");
     ASSERT_NE(zone, nullptr);
-    EXPECT_EQ(zone->GetComponent<EnterCounter>()->enters, 1);
+    EXPECT_EQ(zone->GetComponent<ZoneEnterCounter>()->enters, 1);
     EXPECT_NE(engine.FindSubsystem<PhysicsSystem>(), nullptr);
     // The effect's fields came from the file too: three pink particles from its burst.
     const auto* splash = engine.Scene().FindByName("Splash")->GetComponent<ParticleEffect>();
