@@ -1,0 +1,12 @@
+// ComboBoxCounter: a marker that result scenes may carry; it has no fields and no behaviour.
+#pragma once
+
+#include "platform/Component.h"
+
+namespace salon {
+
+class ComboBoxCounter : public platform::Component {
+  SALON_COMPONENT(ComboBoxCounter)
+};
+
+}  // namespace salon
