@@ -123,7 +123,16 @@ void RoutineScheduler::Resume(double now, uint64_t frame) {
       Kill(entry);
       continue;
     }
-    if (Ready(entry, now, frame)) Step(entry, now, frame);
+    // A wait's condition may deactivate or destroy the routine's own object; the routine is
+    // then stopped once the check is over, not from inside its running condition.
+    entry.running = true;
+    const bool ready = Ready(entry, now, frame);
+    entry.running = false;
+    if (entry.stopRequested) {
+      Kill(entry);
+      continue;
+    }
+    if (ready) Step(entry, now, frame);
   }
   --resumeDepth_;
   Compact();
