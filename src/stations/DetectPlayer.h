@@ -10,18 +10,12 @@
 #include "platform/Component.h"
 #include "platform/Image.h"
 
-#if __has_include("customers/TableController.h")
 #include "customers/TableController.h"
-#define SALON_HAS_TABLE_CONTROLLER 1
-#else
-#define SALON_HAS_TABLE_CONTROLLER 0
-#endif
 
 namespace salon {
 
 class HairPainter;
 class CanvasPainter;
-class TableController;
 
 class DetectPlayer : public platform::Component {
   SALON_COMPONENT(DetectPlayer)
@@ -48,9 +42,7 @@ class DetectPlayer : public platform::Component {
   template <class F>
   static void Declare(F& f) {
     f.Field("hairPainter", &DetectPlayer::hairPainter);
-#if SALON_HAS_TABLE_CONTROLLER
     f.Field("tableController", &DetectPlayer::tableController);
-#endif
     f.Field("playerTriggered", &DetectPlayer::playerTriggered);
     f.Field("counter", &DetectPlayer::counter);
     f.Field("steadyTime", &DetectPlayer::steadyTime);
@@ -70,9 +62,7 @@ class DetectPlayer : public platform::Component {
   // The table's customer has left: switch the zone off and empty the bar.
   void Release();
   // Switches the zone off (true) or on (false).
-  void Hold(bool status) {
-    isIdle = status;
-  }
+  void Hold(bool status) { isIdle = status; }
 
  private:
   void ResetFill();

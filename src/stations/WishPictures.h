@@ -23,6 +23,10 @@ class WishPictures {
   static std::vector<platform::Ref<platform::Sprite>> Table(
       const std::vector<platform::Color>& palette, int32_t styles);
 
+  // One picture: style in colour, with the pattern that marks colour index patternIndex.
+  static platform::Ref<platform::Sprite> Picture(int32_t style, const platform::Color& color,
+                                                 int32_t patternIndex);
+
   // The RGBA pixels of one picture (kSize x kSize, row 0 at the top).
   static std::vector<uint8_t> Draw(int32_t style, const platform::Color& color,
                                    int32_t patternIndex);

@@ -1,0 +1,181 @@
+#include "stations/HairPainter.h"
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "core/Helper.h"
+#include "platform/Tween.h"
+#include "platform/World.h"
+#include "player/Collectable.h"
+#include "player/Hair.h"
+#include "player/PlayerController.h"
+#include "stations/CanvasPainter.h"
+#include "stations/ColorManager.h"
+#include "stations/DetectPlayer.h"
+
+namespace salon {
+
+namespace {
+// Times of the colouring sequence, from the hand-over.
+constexpr float kPoseDelay = 0.1f;
+constexpr float kSprayStart = 1.25f;
+constexpr float kSprayDuration = 5.5f;
+constexpr float kPaintTime = 4.5f;
+constexpr float kSprayDrain = 0.5f;
+constexpr float kReadyPause = 0.1f;
+
+// Where the held piece sits under hairTarget.
+const platform::Vec3 kHeldPosition{0, -1.2f, -0.1f};
+
+// The animator's bool, set whichever way the animator names its parameters.
+template <class A, class = void>
+struct SetsBoolByName : std::false_type {};
+template <class A>
+struct SetsBoolByName<
+    A, std::void_t<decltype(std::declval<A&>().SetBool(std::declval<const std::string&>(), true))>>
+    : std::true_type {};
+
+template <class A>
+void SetAnimatorBool(A* animator, const std::string& name, bool value) {
+  if constexpr (SetsBoolByName<A>::value) {
+    if (animator) animator->SetBool(name, value);
+  } else {
+    (void)animator, (void)name, (void)value;
+  }
+}
+}  // namespace
+
+void HairPainter::Start() {
+  if (DetectPlayer* zone = _detectPlayer.Get())
+    zone->hairPainter = this;
+  else
+    Helper::LogError("HairPainter: no station zone (_detectPlayer) set", &Owner());
+}
+
+void HairPainter::SetColor(platform::Material* material, int32_t index) {
+  Helper::Log("Set Color " + std::to_string(index));
+  colorIndex = index;
+  if (!material) {
+    Helper::LogError("HairPainter: SetColor without a material", &Owner());
+    return;
+  }
+  for (size_t i = 0; i < 2 && i < _renderers.size(); ++i)
+    if (platform::MeshRenderer* part = _renderers[i].Get()) part->SetMaterial(material);
+  if (CanvasPainter* display = _canvasPainter.Get())
+    if (platform::Image* spray = display->sprayImage.Get()) spray->color = material->color;
+  if (!_particleSystems.empty())
+    if (platform::ParticleEffect* effect = _particleSystems[0].Get())
+      effect->SetStartColor(material->color);
+}
+
+void HairPainter::GetHair() {
+  Helper::Log("DP: Fill Get Hair");
+  PlayerController* player = PlayerController::Instance();
+  platform::GameObject* piece = player ? player->GiveHair() : nullptr;
+  if (!piece) return;
+  hair = piece;
+  if (platform::GameObject* place = hairTarget.Get())
+    piece->SetParent(place, true);
+  else
+    Helper::LogError("HairPainter: no hairTarget to hold the piece", &Owner());
+  _printerStatus = PrinterStatus::Painting;
+  StartRoutine(Helper::InvokeAction([this] { PoseHeldPiece(); }, kPoseDelay));
+  StartRoutine(ColoringSequence());
+}
+
+void HairPainter::PoseHeldPiece() {
+  platform::GameObject* piece = hair.Get();
+  if (!piece) return;
+  platform::Tweens::Scale(*piece, platform::Vec3(1, 1, 1), 0.25f);
+  Helper::Log("HP: Name :", piece);
+  platform::Tweens::LocalJump(*piece, kHeldPosition, 2, 1, 0.5f);
+  platform::Tweens::LocalRotate(*piece, platform::Vec3(0, 0, 0), 0.5f);
+}
+
+platform::Routine HairPainter::ColoringSequence() {
+  co_await platform::WaitSeconds{kSprayStart};
+  if (CanvasPainter* display = _canvasPainter.Get()) display->Spray(true, kSprayDuration);
+  ColorPiece();
+  PlayEffect(0);
+  SetPaintAnimation(true);
+
+  co_await platform::WaitSeconds{kPaintTime};
+  SetPaintAnimation(false);
+  if (CanvasPainter* display = _canvasPainter.Get()) display->Spray(false, kSprayDrain);
+
+  co_await platform::WaitSeconds{kSprayDrain};
+  if (!hair) {
+    // The piece went away while it was being coloured: nothing to hand back, take the next.
+    Helper::LogError("HairPainter: the piece being coloured is gone", &Owner());
+    _printerStatus = PrinterStatus::Idle;
+    if (DetectPlayer* zone = _detectPlayer.Get()) zone->isIdle = false;
+    StopEffect(0);
+    co_return;
+  }
+  if (CanvasPainter* display = _canvasPainter.Get()) display->StartDestroy();
+  if (DetectPlayer* zone = _detectPlayer.Get()) zone->isIdle = false;
+  _printerStatus = PrinterStatus::Ready;
+  StopEffect(0);
+  PlayEffect(1);
+  co_await platform::WaitSeconds{kReadyPause};
+}
+
+void HairPainter::ColorPiece() {
+  platform::GameObject* piece = hair.Get();
+  if (!piece) return;
+  Collectable* collectable = piece->GetComponent<Collectable>();
+  platform::GameObject* variant = collectable ? collectable->notColoredHair.Get() : nullptr;
+  if (!variant) {
+    Helper::LogError("HairPainter: the piece shows no style variant to colour", piece);
+    return;
+  }
+  if (Hair* model = variant->GetComponentInParent<Hair>()) model->colorIndex = colorIndex;
+  ColorManager* palette = ColorManager::Instance();
+  const platform::Material* dye = palette ? palette->GetMaterial(colorIndex) : nullptr;
+  platform::MeshRenderer* renderer = variant->GetComponent<platform::MeshRenderer>();
+  if (!renderer) renderer = variant->GetComponentInChildren<platform::MeshRenderer>();
+  if (!dye || !renderer) return;
+  // The piece's own material instance, so no other piece sharing the material changes.
+  platform::Ref<platform::Material> own(renderer->GetMaterial());
+  if (!own) return;
+  platform::Tweens::ColorTo(
+      *own, [own] { return own ? own->color : platform::Color{}; },
+      [own](const platform::Color& c) {
+        if (own) own->color = c;
+      },
+      dye->color, paintDuration);
+}
+
+platform::GameObject* HairPainter::GiveHair() {
+  _printerStatus = PrinterStatus::Idle;
+  if (CanvasPainter* display = _canvasPainter.Get()) display->StopDestroy();
+  return hair.Get();
+}
+
+void HairPainter::DestroyHair() {
+  _printerStatus = PrinterStatus::Idle;
+  PlayEffect(2);
+  if (platform::GameObject* piece = hair.Get())
+    if (platform::World* world = piece->GetWorld()) world->Destroy(*piece, 0.5f);
+}
+
+void HairPainter::SetPaintAnimation(bool painting) {
+#if SALON_HAS_ANIMATOR
+  SetAnimatorBool(_animator.Get(), "paint", painting);
+#else
+  (void)painting;
+#endif
+}
+
+void HairPainter::PlayEffect(size_t index) {
+  if (index < _particleSystems.size())
+    if (platform::ParticleEffect* effect = _particleSystems[index].Get()) effect->Play();
+}
+
+void HairPainter::StopEffect(size_t index) {
+  if (index < _particleSystems.size())
+    if (platform::ParticleEffect* effect = _particleSystems[index].Get()) effect->Stop();
+}
+
+}  // namespace salon

@@ -1,0 +1,84 @@
+#include "stations/HairUIController.h"
+
+#include "core/Helper.h"
+#include "platform/Camera.h"
+#include "platform/Random.h"
+#include "platform/Tween.h"
+#include "stations/ColorManager.h"
+#include "stations/HairManager.h"
+#include "stations/WishPictures.h"
+
+namespace salon {
+
+namespace {
+std::vector<platform::Color> PaletteColours(const ColorManager& palette) {
+  std::vector<platform::Color> colours;
+  for (const auto& material : palette.colors)
+    colours.push_back(material ? material->color : platform::Color{0.5f, 0.5f, 0.5f, 1});
+  return colours;
+}
+}  // namespace
+
+void HairUIController::Start() {
+  HairManager* styles = HairManager::Instance();
+  ColorManager* palette = ColorManager::Instance();
+  if (!styles || !palette) {
+    Helper::LogError("HairUIController: the scene needs a HairManager and a ColorManager",
+                     &Owner());
+    return;
+  }
+  hairAmount = styles->GetHairAmount();
+  colorIndex = palette->GetRandomColorIndex();
+  hairIndex = styles->GetHairIndex();
+
+  const std::vector<platform::Color> colours = PaletteColours(*palette);
+  if (hairs.empty()) hairs = WishPictures::Table(colours, hairAmount);
+  const int64_t entry = static_cast<int64_t>(colorIndex) +
+                        static_cast<int64_t>(hairIndex) * static_cast<int64_t>(hairAmount);
+  const bool inTable = colorIndex >= 0 && colorIndex < hairAmount && entry >= 0 &&
+                       entry < static_cast<int64_t>(hairs.size()) &&
+                       hairs[static_cast<size_t>(entry)];
+  if (inTable) {
+    chosenSprite = hairs[static_cast<size_t>(entry)];
+  } else if (colorIndex >= 0 && static_cast<size_t>(colorIndex) < colours.size()) {
+    // The table has no slot for this wish (a colour index beyond the catalogue size): show
+    // the right picture anyway rather than another style's.
+    Helper::LogError("HairUIController: no wish picture for style " + std::to_string(hairIndex) +
+                         " in colour " + std::to_string(colorIndex) + "; drawing it",
+                     &Owner());
+    chosenSprite =
+        WishPictures::Picture(hairIndex, colours[static_cast<size_t>(colorIndex)], colorIndex);
+  }
+  if (platform::Image* image = _image.Get())
+    image->sprite = chosenSprite;
+  else
+    Helper::LogError("HairUIController: no _image to show the wish", &Owner());
+
+  lookAt = true;
+  if (platform::Camera* camera = platform::Camera::Main()) lookTarget = &camera->Owner();
+}
+
+void HairUIController::LateUpdate() {
+  if (!lookAt) return;
+  if (platform::GameObject* target = lookTarget.Get())
+    Owner().LookAt(target->Position(), platform::Vec3(0, 0, 1));
+}
+
+bool HairUIController::CompairHair(int32_t hairIndex, int32_t colorIndex) const {
+  return hairIndex == this->hairIndex && colorIndex == this->colorIndex;
+}
+
+void HairUIController::CloseUI() {
+  if (platform::GameObject* bubble = Owner().GetChild(0))
+    platform::Tweens::Scale(*bubble, platform::Vec3(0, 0, 0), 0.25f)
+        .SetEase(platform::Ease::InBack);
+}
+
+void HairUIController::OpenBadEmoji() {
+  if (badEmojis.empty()) return;
+  const auto pick =
+      static_cast<size_t>(platform::Random::Range(0, static_cast<int32_t>(badEmojis.size())));
+  if (platform::ParticleEffect* emoji = badEmojis[pick].Get()) emoji->Play();
+}
+
+}  // namespace salon
