@@ -210,6 +210,26 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectStopsRightThere) {
   EXPECT_EQ(Scene().Routines().Count(), 0u);
 }
 
+TEST_F(RoutineTest, AWaitConditionThatDeactivatesItsObjectEndsTheRoutineThere) {
+  int checks = 0;
+  bool resumed = false;
+  auto routine = [&]() -> Routine {
+    co_await WaitUntil{[&] {
+      ++checks;
+      hostObject->SetActive(false);
+      return true;
+    }};
+    resumed = true;
+  };
+  host->StartRoutine(routine());
+  game.Frames(1);
+  hostObject->SetActive(true);
+  game.Frames(2);
+  EXPECT_EQ(checks, 1);
+  EXPECT_FALSE(resumed);
+  EXPECT_EQ(Scene().Routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, StopEndsOneRoutineAndStopAllRoutinesEndsTheComponentsOwn) {
   auto* other = hostObject->AddComponent<RoutineHost>();
   int first = 0, second = 0, third = 0;
