@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "core/Autoplayer.h"
 #include "core/FtueManager.h"
 #include "core/GameManager.h"
 #include "core/LevelChanger.h"
@@ -77,6 +78,7 @@ void RegisterGameTypes() {
   // Scenery
   types.Register<SkyboxManager>();
   types.Register<Rotator>();
+  types.Register<Autoplayer>();
   platform::AddSceneValidator(CheckSkies);
   // The other subsystems keep their own lists.
   RegisterPlayerTypes();
