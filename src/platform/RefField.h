@@ -19,10 +19,16 @@ struct HasTypeName : std::false_type {};
 template <class T>
 struct HasTypeName<T, std::void_t<decltype(T::kTypeName)>> : std::true_type {};
 
+template <class T, class = void>
+struct HasAssetKind : std::false_type {};
+template <class T>
+struct HasAssetKind<T, std::void_t<decltype(T::kKind)>> : std::true_type {};
+
 template <class T>
 std::string TypeNameOf() {
   if constexpr (std::is_same_v<T, GameObject>) return "object";
   else if constexpr (HasTypeName<T>::value) return T::kTypeName;
+  else if constexpr (HasAssetKind<T>::value) return T::kKind;  // "material", "sprite"...
   else if constexpr (std::is_base_of_v<Asset, T>) return "asset";
   else return "component";
 }
@@ -66,7 +72,7 @@ struct FieldTraits<Ref<T>> {
   static bool ReadAsset(const std::string& name, Ref<T>& v, FieldReader& r) {
     if constexpr (std::is_base_of_v<Asset, T>) {
       T* asset = dynamic_cast<T*>(r.FindAsset(name));
-      if (!asset) return r.Error("no " + TypeNameOf<T>() + " asset named \"" + name + "\""), false;
+      if (!asset) return r.Error("no " + TypeNameOf<T>() + " named \"" + name + "\""), false;
       v = asset;
       return true;
     } else {
