@@ -14,6 +14,19 @@ namespace {
 
 enum class Shade { Natural, Copper, Violet };
 
+// An asset kind of the tests' own, read from the asset library folder test-dyes/.
+class TestDye : public Asset {
+ public:
+  static constexpr const char* kKind = "dye";
+  using Asset::Asset;
+  const char* Kind() const override { return kKind; }
+  Color colour;
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("colour", &TestDye::colour);
+  }
+};
+
 struct LoadSeat {
   Vec3 place{0};
   bool taken = false;
@@ -39,6 +52,7 @@ class LoadProbe : public Component {
   std::vector<LoadSeat> seats;
   Ref<GameObject> target;
   Ref<LoadProbe> partner;
+  Ref<TestDye> dye;
 
   template <class F>
   static void Declare(F& f) {
@@ -53,6 +67,7 @@ class LoadProbe : public Component {
     f.Field("seats", &LoadProbe::seats);
     f.Field("target", &LoadProbe::target);
     f.Field("partner", &LoadProbe::partner);
+    f.Field("dye", &LoadProbe::dye);
   }
 };
 
@@ -60,12 +75,14 @@ class SceneLoaderTest : public ::testing::Test {
  protected:
   SceneLoaderTest() {
     TypeRegistry::Get().Register<LoadProbe>();
+    AssetDatabase::RegisterType<TestDye>("test-dyes");
     RegisterPlatformTypes();
   }
 
   // Loads text as scenes/Test.json; the world is left loaded (awake) for inspection.
   bool Load(const std::string& text) {
     assetsDir.Write("scenes/Test.json", text);
+    assets.LoadLibraries(errors);
     world.BeginLoading();
     SceneLoader loader(assets);
     const bool loaded = loader.LoadScene("scenes/Test.json", world, errors);
@@ -210,6 +227,29 @@ TEST_F(SceneLoaderTest, AProblemLeavesTheDefaultAndTheRestOfTheSceneLoads) {
   EXPECT_EQ(chair->count, 0);
   EXPECT_EQ(chair->speed, 2);
   EXPECT_TRUE(world.FindByPath("Sofa")->GetComponent<LoadProbe>()->flag);
+}
+
+TEST_F(SceneLoaderTest, AssetReferencesFindTheLibrarysAssetsByName) {
+  assetsDir.Write("test-dyes/warm.json", R"({
+    "Copper": {"colour": "#b87333"},
+    "Ember": {"glow": 1}
+  })");
+  Load(R"({"objects": [
+    {"name": "Chair", "components": {"LoadProbe": {"dye": "@Copper"}}},
+    {"name": "Sofa", "components": {"LoadProbe": {"dye": "@Teal"}}},
+    {"name": "Stool", "components": {"LoadProbe": {"dye": "Chair"}}}
+  ]})");
+  EXPECT_EQ(ErrorLines(),
+            (std::vector<std::string>{
+                "test-dyes/warm.json: Ember: glow: unknown field of a dye",
+                "scenes/Test.json: Sofa: LoadProbe.dye: no dye named \"Teal\"",
+                "scenes/Test.json: Stool: LoadProbe.dye: expected an asset reference \"@name\", "
+                "got \"Chair\""}));
+  TestDye* copper = assets.Find<TestDye>("Copper");
+  ASSERT_NE(copper, nullptr);
+  EXPECT_EQ(copper->colour, (Color{0xb8 / 255.0f, 0x73 / 255.0f, 0x33 / 255.0f, 1}));
+  EXPECT_EQ(world.FindByPath("Chair")->GetComponent<LoadProbe>()->dye, copper);
+  EXPECT_FALSE(world.FindByPath("Sofa")->GetComponent<LoadProbe>()->dye);
 }
 
 TEST_F(SceneLoaderTest, ProblemsInsideATemplateNameTheTemplateFile) {
