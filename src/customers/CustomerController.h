@@ -11,14 +11,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "player/Hair.h"
-
-#if __has_include("stations/HairUIController.h")
 #include "stations/HairUIController.h"
-#else
-namespace salon {
-class HairUIController;
-}
-#endif
 
 namespace salon {
 
@@ -62,9 +55,7 @@ class CustomerController : public platform::Component {
     f.Field("arrivedChair", &CustomerController::arrivedChair);
     f.Field("tempHair", &CustomerController::tempHair);
     f.Field("hairStatus", &CustomerController::hairStatus);
-#if __has_include("stations/HairUIController.h")
     f.Field("_hairUIController", &CustomerController::_hairUIController);
-#endif
     f.Method("Sit", &CustomerController::Sit);
     f.Method("Stand", &CustomerController::Stand);
     f.Method("DropMoney", &CustomerController::DropMoney);

@@ -10,6 +10,7 @@
 #include "customers/TableController.h"
 #include "customers/TableCounter.h"
 #include "platform/TypeRegistry.h"
+#include "stations/DetectPlayer.h"
 
 namespace salon {
 

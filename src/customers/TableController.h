@@ -11,17 +11,10 @@
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 
-#if __has_include("stations/DetectPlayer.h")
-#include "stations/DetectPlayer.h"
-#else
-namespace salon {
-class DetectPlayer;
-}
-#endif
-
 namespace salon {
 
 class CustomerController;
+class DetectPlayer;
 class QueueController;
 class TableCounter;
 
@@ -52,9 +45,7 @@ class TableController : public platform::Component {
     f.Field("targets", &TableController::targets);
     f.Field("chair", &TableController::chair);
     f.Field("_tableCounter", &TableController::_tableCounter);
-#if __has_include("stations/DetectPlayer.h")
     f.Field("_detectPlayer", &TableController::_detectPlayer);
-#endif
     f.Method("SetCustomer", &TableController::SetCustomer);
     f.Method("Leave", &TableController::Leave);
   }

@@ -49,7 +49,8 @@ struct AnimationKey {
 };
 
 // The offset of one child over time: "rotation" (Euler degrees on top of its rest
-// rotation), "position" (added to its rest position) or "scale" (multiplies its rest scale).
+// rotation), "position" (added to its rest position) or "scale" (1 + value multiplies its
+// rest scale). Values are eased between keys; a child no clip of the state animates rests.
 struct AnimationTrack {
   std::string path;  // below the animator's object, "A/B"
   std::string property = "rotation";
@@ -202,6 +203,8 @@ class Animator : public Component {
     Vec3 restScale{1, 1, 1};
     Vec3 value{0, 0, 0};     // the offset applied now
     Vec3 fadeFrom{0, 0, 0};  // the offset when the current cross-fade began
+    Vec3 main{0, 0, 0};      // this frame's samples of the state's clips
+    Vec3 blend{0, 0, 0};
   };
   struct ParameterSlot {
     int32_t id = 0;
@@ -211,6 +214,7 @@ class Animator : public Component {
   AnimatorParameter* FindParameter(int32_t id);
   const AnimatorParameter* FindParameter(int32_t id) const;
   AnimatorParameter* FindParameter(const std::string& name);
+  int FindClipIndex(const std::string& name) const;
   const AnimationClip* FindClip(const std::string& name) const;
   int FindState(const std::string& name) const;
   bool ConditionsHold(const AnimatorTransition& transition);
@@ -219,10 +223,13 @@ class Animator : public Component {
   void FireEvents(const AnimationClip& clip, float from, float to);
   void ApplyPose();
   void Bind();
-  Binding& BindingFor(const std::string& path, int property);
+  // The index of the binding of path's property, added (with its rest pose) if new.
+  int BindingFor(const std::string& path, int property);
   void NoteWrite(int32_t id);
 
   std::vector<Binding> bindings_;
+  // For each clip, the binding each of its tracks drives.
+  std::vector<std::vector<int>> trackBindings_;
   std::vector<ParameterSlot> slots_;
   std::vector<int32_t> warnedIds_;
   int state_ = -1;
@@ -230,6 +237,8 @@ class Animator : public Component {
   float fadeDuration_ = 0;
   float fadeTime_ = 0;
   bool bound_ = false;
+  // The state was entered since the last step: events at its time 0 are still due.
+  bool entered_ = false;
 };
 
 }  // namespace platform

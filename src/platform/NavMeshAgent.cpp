@@ -1,23 +1,50 @@
 #include "platform/NavMeshAgent.h"
 
-#include "platform/NavMeshObstacle.h"
-#include "platform/NavMeshSurface.h"
+#include <glm/geometric.hpp>
+#include <limits>
+
+#include "platform/GameObject.h"
+#include "platform/NavigationSystem.h"
 
 namespace platform {
-bool NavMeshAgent::SetDestination(const Vec3&) {
-  return false;
+
+bool NavMeshAgent::SetDestination(const Vec3& target) {
+  destination_ = target;
+  hasDestination_ = true;
+  arrived_ = false;
+  NavigationSystem* system = NavigationSystem::Current();
+  if (!system) return false;
+  system->SyncAgent(*this);
+  Vec3 onMesh;
+  // Without a mesh yet the request waits for it; with one, it must reach the mesh.
+  return !system->Backend().HasMesh() || system->Backend().NearestPoint(target, onMesh);
 }
+
 float NavMeshAgent::RemainingDistance() const {
-  return 0;
+  if (!hasDestination_) return 0;
+  const NavigationSystem* system = NavigationSystem::Current();
+  const Vec3 from =
+      system && backendId_ >= 0 ? system->Backend().AgentPosition(backendId_) : Owner().Position();
+  if (!system || !system->Backend().HasMesh()) return glm::distance(from, destination_);
+  const float length = system->Backend().PathLength(from, destination_);
+  return length < 0 ? std::numeric_limits<float>::infinity() : length;
 }
+
 Vec3 NavMeshAgent::Velocity() const {
-  return Vec3(0);
+  const NavigationSystem* system = NavigationSystem::Current();
+  return system && backendId_ >= 0 ? system->Backend().AgentVelocity(backendId_) : Vec3(0);
 }
-void NavMeshAgent::OnEnable() {}
-void NavMeshAgent::OnDisable() {}
-void NavMeshAgent::OnDestroy() {}
-void NavMeshObstacle::OnEnable() {}
-void NavMeshObstacle::OnDisable() {}
-void NavMeshSurface::OnEnable() {}
-void NavMeshSurface::OnDisable() {}
+
+void NavMeshAgent::OnEnable() {
+  if (NavigationSystem* system = NavigationSystem::Current()) system->AddAgent(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+  if (NavigationSystem* system = NavigationSystem::Current()) system->RemoveAgent(*this);
+}
+
+void NavMeshAgent::OnDestroy() {
+  if (NavigationSystem* system = NavigationSystem::Current()) system->RemoveAgent(*this);
+}
+
 }  // namespace platform

@@ -53,6 +53,10 @@ class NavMeshAgent : public Component {
  private:
   friend class NavigationSystem;
   bool hasDestination_ = false;
+  // Within stoppingDistance of the destination: the agent no longer steers toward it.
+  bool arrived_ = false;
+  // The backend steers toward the destination now.
+  bool requested_ = false;
   Vec3 destination_{0, 0, 0};
   // The backend's id for this agent while it walks the mesh; -1 when it has none.
   int backendId_ = -1;
