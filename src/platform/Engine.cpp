@@ -5,6 +5,7 @@
 #include "platform/FeedbackSnapshot.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/NavigationSystem.h"
 #include "platform/PhysicsSystem.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -112,6 +113,7 @@ bool Engine::Init(const EngineConfig& config) {
   // Built-in systems, ahead of any the game adds.
   if (!FindSubsystem<PhysicsSystem>()) AddSubsystem(std::make_unique<PhysicsSystem>());
   if (!FindSubsystem<UiSystem>()) AddSubsystem(std::make_unique<UiSystem>());
+  if (!FindSubsystem<NavigationSystem>()) AddSubsystem(std::make_unique<NavigationSystem>());
   AddFeedbackSnapshotSection(*this);
   assets_ = std::make_unique<AssetDatabase>(config.assetsDir);
   std::vector<LoadError> errors;

@@ -1,3 +1,4 @@
+#include "platform/Animator.h"
 #include "platform/Assets.h"
 #include "platform/BoxCollider.h"
 #include "platform/Button.h"
@@ -11,6 +12,9 @@
 #include "platform/Light.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/NavMeshObstacle.h"
+#include "platform/NavMeshSurface.h"
 #include "platform/ParticleEffect.h"
 #include "platform/PointerEvents.h"
 #include "platform/Pulse.h"
@@ -19,6 +23,7 @@
 #include "platform/SphereCollider.h"
 #include "platform/Sprite.h"
 #include "platform/Text.h"
+#include "platform/TweenAnimation.h"
 #include "platform/TypeRegistry.h"
 
 namespace platform {
@@ -27,12 +32,18 @@ void RegisterPlatformTypes() {
   TypeRegistry& types = TypeRegistry::Get();
   types.Register<Pulse>();
   types.Register<ScalePulse>();
+  types.Register<TweenAnimation>();
   // physics and effects
   types.Register<BoxCollider>();
   types.Register<SphereCollider>();
   types.Register<CapsuleCollider>();
   types.Register<CharacterMover>();
   types.Register<ParticleEffect>();
+  // navigation and animation
+  types.Register<NavMeshSurface>();
+  types.Register<NavMeshObstacle>();
+  types.Register<NavMeshAgent>();
+  types.Register<Animator>();
   // view and UI
   types.Register<Camera>();
   types.Register<Light>();
