@@ -27,6 +27,13 @@ class Canvas : public Component {
   }
 
   bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
+  // A screen-space canvas with no canvas above it: it covers the visible canvas, and its own
+  // rectangle is the canvas size with the pivot in the middle. (A canvas nested in another
+  // is laid out as an ordinary element of the outer one.)
+  bool IsScreenRoot() const;
+  // Puts a screen-space root's object at the middle of the visible canvas, unscaled, so that
+  // its elements' world positions are canvas points.
+  void FitToScreen();
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/Component.h"
 #include "platform/SceneEvent.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -19,6 +20,7 @@ class Dropdown : public Component {
   int32_t value = 0;
   bool interactable = true;
   SceneEvent onValueChanged;
+  Ref<Text> captionText;  // shows the selected option's text, if set
 
   template <class F>
   static void Declare(F& f) {
@@ -26,6 +28,7 @@ class Dropdown : public Component {
     f.Field("value", &Dropdown::value);
     f.Field("interactable", &Dropdown::interactable);
     f.Field("onValueChanged", &Dropdown::onValueChanged);
+    f.Field("captionText", &Dropdown::captionText);
   }
 
   void ClearOptions();
@@ -37,12 +40,17 @@ class Dropdown : public Component {
   void Open();
   void Close();
 
+  void Start() override;
+  void OnDisable() override;
   void OnPointerClick() override;
 
  private:
   void BuildOptionRows();
+  void RemoveOptionRows();
+  void ShowCaption();
   bool open_ = false;
-  Ref<GameObject> list_;
+  Ref<GameObject> list_;  // the backdrop behind the rows
+  std::vector<Ref<GameObject>> rows_;
 };
 
 }  // namespace platform

@@ -30,6 +30,7 @@ class Joystick : public Component {
   Vec2 Direction() const { return {Horizontal(), Vertical()}; }
   bool IsHeld() const { return held_; }
 
+  void Start() override;
   void OnDisable() override;
   void OnPointerDown() override;
   void OnPointerUp() override;
@@ -38,6 +39,9 @@ class Joystick : public Component {
 
  private:
   Vec2 Value() const;
+  void Release();
+  // Shows the base and the knob at the current press, or hides them.
+  void ShowStick(bool shown);
   bool held_ = false;
   Vec2 base_{0, 0};
   Vec2 stick_{0, 0};

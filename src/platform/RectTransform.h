@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class Canvas;
+
 struct Rect {
   Vec2 min{0, 0};
   Vec2 size{0, 0};
@@ -53,12 +55,29 @@ class RectTransform : public Component {
 
   void SetAnchoredPosition(const Vec2& position);
   // Re-derives anchoredPosition from the local position (after tweens moved the object),
-  // and the local position from anchoredPosition when the parent's size changed.
+  // and the local position from anchoredPosition when the parent's size changed (or the
+  // anchors, the pivot or anchoredPosition itself were written directly).
   void Sync();
 
  private:
   Vec2 AnchorOffset() const;  // anchor point minus the parent's pivot, in parent units
-  Vec2 lastParentSize_{-1, -1};
+  // The pivot in use: a screen-space canvas's own rectangle pivots on its middle.
+  Vec2 EffectivePivot() const;
+  // The screen-space canvas on this very object, if it is a root one (placed, not laid out).
+  Canvas* ScreenRootCanvas() const;
+  // False when the parent is no UI rectangle (a world-space canvas on a customer): the
+  // transform places the element then, and anchoredPosition only mirrors it.
+  bool HasLayoutParent() const;
+  // The local position for the current anchoredPosition, keeping z.
+  void ApplyAnchoredPosition(const Vec2& anchorOffset);
+
+  // What the last layout pass saw, to tell a move of the object (tweens) from a change of the
+  // layout (the parent resized, anchors or anchoredPosition written directly).
+  // A new parent keeps the element where its transform put it instead.
+  void Remember(const Vec2& anchorOffset);
+  Vec2 lastAnchorOffset_{0, 0};
+  Vec2 syncedAnchoredPosition_{0, 0};
+  Ref<GameObject> lastParent_;
 };
 
 }  // namespace platform

@@ -3,6 +3,11 @@
 // pointer and sends OnPointerDown / OnPointerUp / OnPointerClick to the components of the
 // nearest object at or above it that handles presses (Button, PointerEvents, Dropdown,
 // Joystick area). It also keeps RectTransforms in step with their parents' sizes.
+//
+// Topmost means: canvases by sortingOrder (higher first; on a tie, the later one in the
+// hierarchy), and within a canvas the element drawn last (later in depth-first order).
+// A raycast target with no handler above it still takes the press, so a panel shields what
+// lies under it. The click goes out only if the release is over the pressed object again.
 #pragma once
 
 #include "platform/Engine.h"
@@ -14,6 +19,8 @@ class GameObject;
 
 class UiSystem : public Subsystem {
  public:
+  void OnSceneLoaded(World& world) override;
+  void OnSceneUnloading(World& world) override;
   void BeginFrame(World& world) override;
   void LateUpdate(World& world, float dt) override;
 
@@ -23,9 +30,24 @@ class UiSystem : public Subsystem {
   static bool PressLandedOnControl();
   // The topmost handler object under a canvas point, or null.
   static GameObject* HitTest(World& world, const Vec2& canvasPoint);
+  // The pointer in canvas units (bottom-left origin, y up).
+  static Vec2 PointerOnCanvas();
+
+  // This system's answers to the two questions above (the static ones ask the running
+  // engine's UiSystem).
+  GameObject* CurrentPressedControl() const;
+  bool LandedOnControl() const { return landedOnControl_; }
 
  private:
+  void Press(World& world);
+  void Release(World& world);
+  // Screen-space canvases follow the visible canvas; elements follow their parents.
+  static void FitScreenCanvases(World& world);
+  void Layout(World& world);
+
   Ref<GameObject> pressed_;
+  bool landedOnControl_ = false;
+  Vec2 lastCanvasSize_{0, 0};
 };
 
 }  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Screen.h"
+
+namespace platform {
+
+namespace {
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+Vec2 XY(const Vec3& v) {
+  return {v.x, v.y};
+}
+}  // namespace
+
+Canvas* RectTransform::ScreenRootCanvas() const {
+  Canvas* canvas = Owner().GetComponent<Canvas>();
+  return canvas && canvas->IsScreenRoot() ? canvas : nullptr;
+}
+
+bool RectTransform::HasLayoutParent() const {
+  const GameObject* parent = Owner().Parent();
+  return parent && (parent->GetComponent<RectTransform>() || parent->GetComponent<Canvas>());
+}
+
+Vec2 RectTransform::EffectivePivot() const {
+  return ScreenRootCanvas() ? kCentre : pivot;
+}
+
+Vec2 RectTransform::Size() const {
+  if (ScreenRootCanvas()) return Screen::CanvasSize();
+  return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+}
+
+Vec2 RectTransform::ParentSize() const {
+  const GameObject* parent = Owner().Parent();
+  if (!parent) return {0, 0};
+  if (const auto* rect = parent->GetComponent<RectTransform>()) return rect->Size();
+  if (const auto* canvas = parent->GetComponent<Canvas>(); canvas && canvas->IsScreenRoot())
+    return Screen::CanvasSize();
+  return {0, 0};
+}
+
+Vec2 RectTransform::AnchorOffset() const {
+  const GameObject* parent = Owner().Parent();
+  const auto* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  const Vec2 parentPivot = parentRect ? parentRect->EffectivePivot() : kCentre;
+  // With stretched anchors the reference point slides across the anchor span with the pivot,
+  // so that anchoredPosition 0 keeps the element's pivot where the anchors put it.
+  const Vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+  return (anchor - parentPivot) * ParentSize();
+}
+
+Rect RectTransform::LocalRect() const {
+  const Vec2 size = Size();
+  return {-EffectivePivot() * size, size};
+}
+
+Rect RectTransform::ScreenRect() const {
+  const GameObject& object = Owner();
+  const Vec2 position = XY(object.Position());
+  const Vec2 scale = XY(object.LossyScale());
+  const Vec2 size = Size();
+  const Vec2 pivotPoint = EffectivePivot();
+  // Both corners through the scale, so a mirrored element (negative scale) still has a
+  // proper rectangle.
+  const Vec2 a = position - pivotPoint * size * scale;
+  const Vec2 b = position + (Vec2(1, 1) - pivotPoint) * size * scale;
+  const Vec2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
+  return {min, Vec2(std::abs(b.x - a.x), std::abs(b.y - a.y))};
+}
+
+void RectTransform::ApplyAnchoredPosition(const Vec2& anchorOffset) {
+  GameObject& object = Owner();
+  const Vec3 local = object.LocalPosition();
+  const Vec2 xy = anchorOffset + anchoredPosition;
+  object.SetLocalPosition({xy.x, xy.y, local.z});
+  Remember(anchorOffset);
+}
+
+void RectTransform::Remember(const Vec2& anchorOffset) {
+  lastAnchorOffset_ = anchorOffset;
+  syncedAnchoredPosition_ = anchoredPosition;
+  lastParent_ = Owner().Parent();
+}
+
+void RectTransform::Awake() {
+  if (Canvas* canvas = ScreenRootCanvas()) {
+    canvas->FitToScreen();
+    return;
+  }
+  if (!HasLayoutParent()) {
+    anchoredPosition = XY(Owner().LocalPosition());
+    Remember({0, 0});
+    return;
+  }
+  ApplyAnchoredPosition(AnchorOffset());
+}
+
+void RectTransform::SetAnchoredPosition(const Vec2& position) {
+  anchoredPosition = position;
+  if (ScreenRootCanvas()) return;  // the screen places it
+  ApplyAnchoredPosition(HasLayoutParent() ? AnchorOffset() : Vec2(0, 0));
+}
+
+void RectTransform::Sync() {
+  if (Canvas* canvas = ScreenRootCanvas()) {
+    canvas->FitToScreen();
+    return;
+  }
+  const Vec2 offset = HasLayoutParent() ? AnchorOffset() : Vec2(0, 0);
+  const Vec2 local = XY(Owner().LocalPosition());
+  // A direct write of the field is a request to move there.
+  if (anchoredPosition != syncedAnchoredPosition_) {
+    ApplyAnchoredPosition(offset);
+    return;
+  }
+  // Re-parented: the transform kept the element where it was; only the numbers follow.
+  if (lastParent_ != Owner().Parent()) {
+    anchoredPosition = local - offset;
+    Remember(offset);
+    return;
+  }
+  // Otherwise the local position (perhaps moved by a tween) says where the element is, and
+  // a resized parent (or new anchors) carries it along.
+  anchoredPosition = local - lastAnchorOffset_;
+  if (offset != lastAnchorOffset_)
+    ApplyAnchoredPosition(offset);
+  else
+    Remember(offset);
+}
+
+}  // namespace platform
