@@ -24,7 +24,6 @@
 #include "platform/Sprite.h"
 #include "platform/Text.h"
 #include "platform/TweenAnimation.h"
-#include "platform/TweenAnimation.h"
 #include "platform/TypeRegistry.h"
 
 namespace platform {
@@ -33,7 +32,6 @@ void RegisterPlatformTypes() {
   TypeRegistry& types = TypeRegistry::Get();
   types.Register<Pulse>();
   types.Register<ScalePulse>();
-  types.Register<TweenAnimation>();
   types.Register<TweenAnimation>();
   // physics and effects
   types.Register<BoxCollider>();
