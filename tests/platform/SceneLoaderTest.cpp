@@ -7,6 +7,7 @@
 
 #include "../support/TestSupport.h"
 #include "platform/Pulse.h"
+#include "platform/SceneEvent.h"
 #include "platform/TypeRegistry.h"
 
 namespace platform {
@@ -53,6 +54,9 @@ class LoadProbe : public Component {
   Ref<GameObject> target;
   Ref<LoadProbe> partner;
   Ref<TestDye> dye;
+  SceneEvent onTap;
+  int pings = 0;
+  void Ping() { ++pings; }
 
   template <class F>
   static void Declare(F& f) {
@@ -68,6 +72,8 @@ class LoadProbe : public Component {
     f.Field("target", &LoadProbe::target);
     f.Field("partner", &LoadProbe::partner);
     f.Field("dye", &LoadProbe::dye);
+    f.Field("onTap", &LoadProbe::onTap);
+    f.Method("Ping", &LoadProbe::Ping);
   }
 };
 
@@ -199,6 +205,20 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"objects": [{"name": "Sink"},
                         {"name": "Chair", "components": {"LoadProbe": {"partner": "Sink"}}}]})",
                    "scenes/Test.json: Chair: LoadProbe.partner: \"Sink\" has no LoadProbe"},
+        BrokenCase{"BindingToAnUnknownMethod",
+                   R"({"objects": [{"name": "Bell", "components": {"LoadProbe": {
+                        "onTap": [{"object": "Bell", "method": "LoadProbe.Ring"}]}}}]})",
+                   "scenes/Test.json: Bell: LoadProbe.onTap: LoadProbe has no method \"Ring\" that "
+                   "the scene can call"},
+        BrokenCase{"BindingToAnUnknownType",
+                   R"({"objects": [{"name": "Bell", "components": {"LoadProbe": {
+                        "onTap": [{"object": "Bell", "method": "Gong.Ring"}]}}}]})",
+                   "scenes/Test.json: Bell: LoadProbe.onTap: unknown component type \"Gong\" in "
+                   "Gong.Ring"},
+        BrokenCase{"BindingToAnObjectWithoutTheComponent",
+                   R"({"objects": [{"name": "Sink"}, {"name": "Bell", "components": {"LoadProbe": {
+                        "onTap": [{"object": "Sink", "method": "LoadProbe.Ping"}]}}}]})",
+                   "scenes/Test.json: Bell: LoadProbe.onTap: \"Sink\" has no LoadProbe"},
         BrokenCase{"UnknownTemplate", R"({"objects": [{"name": "Chair", "template": "@Throne"}]})",
                    "scenes/Test.json: Chair: template: no template named \"Throne\""},
         BrokenCase{"UnknownKey", R"({"objects": [{"name": "Chair", "colour": 1}]})",
@@ -227,6 +247,23 @@ TEST_F(SceneLoaderTest, AProblemLeavesTheDefaultAndTheRestOfTheSceneLoads) {
   EXPECT_EQ(chair->count, 0);
   EXPECT_EQ(chair->speed, 2);
   EXPECT_TRUE(world.FindByPath("Sofa")->GetComponent<LoadProbe>()->flag);
+}
+
+TEST_F(SceneLoaderTest, SceneBindingsCallTheNamedMethodThenTheCodesHandlers) {
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Bell", "components": {"LoadProbe": {
+      "onTap": [{"object": "Counter", "method": "LoadProbe.Ping"},
+                {"object": "Counter", "method": "LoadProbe.Ping"}]}}},
+    {"name": "Counter", "components": {"LoadProbe": {}}}
+  ]})"));
+  EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+  LoadProbe* bell = world.FindByPath("Bell")->GetComponent<LoadProbe>();
+  LoadProbe* counter = world.FindByPath("Counter")->GetComponent<LoadProbe>();
+  int pingsSeenByCode = -1;
+  bell->onTap.listeners.Add([&] { pingsSeenByCode = counter->pings; });
+  bell->onTap.Invoke();
+  EXPECT_EQ(counter->pings, 2);
+  EXPECT_EQ(pingsSeenByCode, 2);
 }
 
 TEST_F(SceneLoaderTest, AssetReferencesFindTheLibrarysAssetsByName) {
