@@ -1,8 +1,6 @@
 #include "stations/HairPainter.h"
 
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include "core/Helper.h"
 #include "platform/Tween.h"
@@ -28,22 +26,7 @@ constexpr float kReadyPause = 0.1f;
 // Where the held piece sits under hairTarget.
 const platform::Vec3 kHeldPosition{0, -1.2f, -0.1f};
 
-// The animator's bool, set whichever way the animator names its parameters.
-template <class A, class = void>
-struct SetsBoolByName : std::false_type {};
-template <class A>
-struct SetsBoolByName<
-    A, std::void_t<decltype(std::declval<A&>().SetBool(std::declval<const std::string&>(), true))>>
-    : std::true_type {};
-
-template <class A>
-void SetAnimatorBool(A* animator, const std::string& name, bool value) {
-  if constexpr (SetsBoolByName<A>::value) {
-    if (animator) animator->SetBool(name, value);
-  } else {
-    (void)animator, (void)name, (void)value;
-  }
-}
+const int32_t kPaintParameter = platform::Animator::StringToHash("paint");
 }  // namespace
 
 void HairPainter::Start() {
@@ -161,11 +144,7 @@ void HairPainter::DestroyHair() {
 }
 
 void HairPainter::SetPaintAnimation(bool painting) {
-#if SALON_HAS_ANIMATOR
-  SetAnimatorBool(_animator.Get(), "paint", painting);
-#else
-  (void)painting;
-#endif
+  if (platform::Animator* animator = _animator.Get()) animator->SetBool(kPaintParameter, painting);
 }
 
 void HairPainter::PlayEffect(size_t index) {

@@ -6,19 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleEffect.h"
 #include "platform/Routine.h"
-
-#if __has_include("platform/Animator.h")
-#include "platform/Animator.h"
-#define SALON_HAS_ANIMATOR 1
-#else
-#define SALON_HAS_ANIMATOR 0
-#endif
 
 namespace salon {
 
@@ -42,11 +36,8 @@ class HairPainter : public platform::Component {
   platform::Ref<platform::GameObject> hair;
   // Where the piece sits inside the machine.
   platform::Ref<platform::GameObject> hairTarget;
-#if SALON_HAS_ANIMATOR
+  // The machine's animator, with the bool "paint".
   platform::Ref<platform::Animator> _animator;
-#else
-  platform::Ref<platform::GameObject> _animator;
-#endif
   platform::Ref<DetectPlayer> _detectPlayer;
   PrinterStatus _printerStatus = PrinterStatus::Idle;
   platform::Ref<CanvasPainter> _canvasPainter;
@@ -78,12 +69,8 @@ class HairPainter : public platform::Component {
   platform::GameObject* GiveHair();
   // Throws the finished piece away (the countdown ran out).
   void DestroyHair();
-  void SetStatus(PrinterStatus status) {
-    _printerStatus = status;
-  }
-  int32_t GetColorIndex() const {
-    return colorIndex;
-  }
+  void SetStatus(PrinterStatus status) { _printerStatus = status; }
+  int32_t GetColorIndex() const { return colorIndex; }
 
  private:
   platform::Routine ColoringSequence();

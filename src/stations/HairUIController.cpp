@@ -31,23 +31,24 @@ void HairUIController::Start() {
   colorIndex = palette->GetRandomColorIndex();
   hairIndex = styles->GetHairIndex();
 
+  // A row holds one style in every palette colour. (Rows as long as the catalogue would
+  // give a colour index at or beyond the catalogue size another style's picture.)
   const std::vector<platform::Color> colours = PaletteColours(*palette);
+  const auto rowLength = static_cast<int64_t>(colours.size());
   if (hairs.empty()) hairs = WishPictures::Table(colours, hairAmount);
-  const int64_t entry = static_cast<int64_t>(colorIndex) +
-                        static_cast<int64_t>(hairIndex) * static_cast<int64_t>(hairAmount);
-  const bool inTable = colorIndex >= 0 && colorIndex < hairAmount && entry >= 0 &&
-                       entry < static_cast<int64_t>(hairs.size()) &&
-                       hairs[static_cast<size_t>(entry)];
-  if (inTable) {
+  const int64_t entry = static_cast<int64_t>(colorIndex) + hairIndex * rowLength;
+  const bool known = colorIndex >= 0 && colorIndex < rowLength && hairIndex >= 0;
+  if (known && entry < static_cast<int64_t>(hairs.size()) && hairs[static_cast<size_t>(entry)]) {
     chosenSprite = hairs[static_cast<size_t>(entry)];
-  } else if (colorIndex >= 0 && static_cast<size_t>(colorIndex) < colours.size()) {
-    // The table has no slot for this wish (a colour index beyond the catalogue size): show
-    // the right picture anyway rather than another style's.
-    Helper::LogError("HairUIController: no wish picture for style " + std::to_string(hairIndex) +
-                         " in colour " + std::to_string(colorIndex) + "; drawing it",
+  } else if (known) {
+    Helper::LogError("HairUIController: the picture table has no style " +
+                         std::to_string(hairIndex) + " in colour " + std::to_string(colorIndex) +
+                         "; drawing it",
                      &Owner());
     chosenSprite =
         WishPictures::Picture(hairIndex, colours[static_cast<size_t>(colorIndex)], colorIndex);
+  } else {
+    Helper::LogError("HairUIController: no picture for a wish without a colour", &Owner());
   }
   if (platform::Image* image = _image.Get())
     image->sprite = chosenSprite;

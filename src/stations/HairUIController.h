@@ -17,8 +17,9 @@ namespace salon {
 class HairUIController : public platform::Component {
   SALON_COMPONENT(HairUIController)
  public:
-  // Wish pictures: style s in colour c is entry c + s * hairAmount. Left empty on the
-  // template, it is filled with pictures drawn from the palette.
+  // Wish pictures: row s holds style s in the palette's colours 0, 1, 2, ..., so style s in
+  // colour c is entry c + s * (palette size). Left empty on the template, it is filled with
+  // pictures drawn from the palette.
   std::vector<platform::Ref<platform::Sprite>> hairs;
   platform::Ref<platform::Sprite> chosenSprite;
   // Where the picture is shown.

@@ -98,13 +98,6 @@ void CheckStyles(const World& scene, const std::string& file, std::vector<LoadEr
     else if (amount != styles && listed > amount)
       errors.push_back({file, path, "HairManager.choosenHair",
                         "lists more styles than hairAmount (" + std::to_string(amount) + ")"});
-    // Wish picture c + s * N only exists for colour indices below N.
-    for (const ColorManager* palette : scene.FindObjectsOfType<ColorManager>(true))
-      if (palette->colors.size() > static_cast<size_t>(styles))
-        errors.push_back({file, palette->Owner().Path(), "ColorManager.colors",
-                          "has " + std::to_string(palette->colors.size()) +
-                              " colours but the style catalogue only " + std::to_string(styles) +
-                              "; wish pictures need a colour index below the catalogue size"});
   }
 }
 

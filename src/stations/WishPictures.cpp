@@ -20,11 +20,10 @@ enum Layer : uint8_t { kEmpty = 0, kBackHair = 1, kFace = 2, kFrontHair = 3, kEy
 // The distinct patterns; colour index c wears pattern c modulo this.
 constexpr int kPatterns = 8;
 // Silhouettes drawn; further styles reuse one mirrored, with a band across it.
-constexpr int kShapes = 6;
+constexpr int kShapes = 7;
 
 const Color kSkin{0.96f, 0.80f, 0.66f, 1};
 const Color kOutline{0.16f, 0.12f, 0.2f, 1};
-const Color kNoColour{0.6f, 0.6f, 0.6f, 1};
 const Color kBand{1, 1, 1, 1};
 
 bool InEllipse(float x, float y, float cx, float cy, float rx, float ry) {
@@ -39,26 +38,26 @@ bool InFace(float x, float y) {
   return InCircle(x, y, 32, 40, 12);
 }
 
-// Hair behind the face, by silhouette (y grows downward).
+// Hair behind the face, by silhouette (y grows downward), in the order of the hair models:
+// bob, spikes, bun, long, mohawk, then curls and a ponytail.
 bool BackHair(int shape, float x, float y) {
   switch (shape) {
     case 0:  // bob: a rounded cap down to the chin
       return InEllipse(x, y, 32, 38, 19, 17) && y < 52;
-    case 1:  // long: a cap with straight lengths to the bottom
-      return InEllipse(x, y, 32, 36, 18, 16) || (std::fabs(x - 32) <= 17 && y >= 36 && y < 63);
-    case 2:  // bun: a close cap with a bun on top
-      return InEllipse(x, y, 32, 36, 15, 13) || InCircle(x, y, 32, 18, 8);
-    case 3: {  // spiky: a cap whose top is a row of spikes
+    case 1: {  // spikes: a cap whose top is a row of spikes
       if (InEllipse(x, y, 32, 34, 15, 10)) return true;
       if (std::fabs(x - 32) > 16 || y > 38) return false;
       const float phase = std::fmod(x - 16, 6.0f) / 6.0f;
       const float tooth = 1 - std::fabs(2 * phase - 1);
       return y >= 26 - 10 * tooth;
     }
-    case 4:  // ponytail: a close cap with a tail falling on one side
-      return InEllipse(x, y, 32, 36, 15, 13) || InCircle(x, y, 48, 44, 6) ||
-             InCircle(x, y, 51, 53, 5) || InCircle(x, y, 52, 60, 3.5f);
-    default: {  // curly: a cloud of curls around the head
+    case 2:  // bun: a close cap with a bun on top
+      return InEllipse(x, y, 32, 36, 15, 13) || InCircle(x, y, 32, 18, 8);
+    case 3:  // long: a cap with straight lengths to the bottom
+      return InEllipse(x, y, 32, 36, 18, 16) || (std::fabs(x - 32) <= 17 && y >= 36 && y < 63);
+    case 4:  // mohawk: one tall crest over shaved sides
+      return (std::fabs(x - 32) <= 4.5f && y >= 14 && y < 36) || InCircle(x, y, 32, 14, 4.5f);
+    case 5: {  // curls: a cloud of curls around the head
       if (InEllipse(x, y, 32, 36, 16, 14)) return true;
       for (int step = 0; step <= 8; ++step) {
         const float angle = 3.14159265f * (0.85f + 1.3f * static_cast<float>(step) / 8.0f);
@@ -66,6 +65,9 @@ bool BackHair(int shape, float x, float y) {
       }
       return false;
     }
+    default:  // ponytail: a close cap with a tail falling on one side
+      return InEllipse(x, y, 32, 36, 15, 13) || InCircle(x, y, 48, 44, 6) ||
+             InCircle(x, y, 51, 53, 5) || InCircle(x, y, 52, 60, 3.5f);
   }
 }
 
@@ -75,12 +77,14 @@ bool FrontHair(int shape, float x, float y) {
   switch (shape) {
     case 0:
       return y < 34;
-    case 1:  // a side parting
+    case 3:  // a side parting
       return y < 31 + (x - 20) * 0.25f;
     case 4:
-      return y < 32 - (x - 32) * 0.15f;
+      return std::fabs(x - 32) <= 4.5f && y < 32;
     case 5:
       return y < 31 || InCircle(x, y, 27, 32, 3) || InCircle(x, y, 37, 32, 3);
+    case 6:
+      return y < 32 - (x - 32) * 0.15f;
     default:
       return y < 32;
   }
@@ -207,13 +211,10 @@ std::vector<platform::Ref<platform::Sprite>> WishPictures::Table(const std::vect
                                                                  int32_t styles) {
   std::vector<platform::Ref<platform::Sprite>> table;
   if (styles <= 0) return table;
-  table.reserve(static_cast<size_t>(styles) * static_cast<size_t>(styles));
+  table.reserve(static_cast<size_t>(styles) * palette.size());
   for (int32_t style = 0; style < styles; ++style)
-    for (int32_t colour = 0; colour < styles; ++colour) {
-      const bool inPalette = static_cast<size_t>(colour) < palette.size();
-      table.push_back(Picture(style, inPalette ? palette[static_cast<size_t>(colour)] : kNoColour,
-                              inPalette ? colour : 0));
-    }
+    for (size_t colour = 0; colour < palette.size(); ++colour)
+      table.push_back(Picture(style, palette[colour], static_cast<int32_t>(colour)));
   return table;
 }
 

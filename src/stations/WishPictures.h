@@ -17,9 +17,9 @@ class WishPictures {
   // Side of a picture, in pixels.
   static constexpr int kSize = 64;
 
-  // The picture table for `styles` styles: entry c + s * styles shows style s in colour c,
-  // for c below `styles` (colours beyond the palette get a neutral grey). Pictures are made
-  // on first request and found again by name afterwards.
+  // The picture table: entry c + s * (palette size) shows style s in palette colour c, so
+  // row s holds style s in colours 0, 1, 2, ... Pictures are made on first request and found
+  // again by name afterwards.
   static std::vector<platform::Ref<platform::Sprite>> Table(
       const std::vector<platform::Color>& palette, int32_t styles);
 
