@@ -1,0 +1,378 @@
+// The renderer, drawing small scenes offscreen (surfaceless EGL) and probing pixels: the
+// floor's colour where the floor is, the label where the label is. No golden pictures: the
+// probes ask only what a player would see. Without an EGL device the tests skip.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/GlContextEgl.h"
+#include "platform/Host.h"
+#include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleEffect.h"
+#include "platform/Prefs.h"
+#include "platform/RectTransform.h"
+#include "platform/RenderTarget.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/Shaders.h"
+#include "platform/Sprite.h"
+#include "platform/TypeRegistry.h"
+#include "support/TestSupport.h"
+
+namespace platform {
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+const std::string kAssets = std::string(SALON_SOURCE_DIR) + "/tests/platform/render";
+
+struct Rgb {
+  int r, g, b;
+};
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+Rgb FromColor(const Color& c) {
+  return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+          static_cast<int>(c.b * 255 + 0.5f)};
+}
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// A picture read back from the renderer, looked at in canvas units.
+struct Picture {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+
+  Rgb AtPixel(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  Rgb AtCanvas(const Vec2& canvas) const {
+    const Vec2 p = Screen::CanvasToPixels(canvas);
+    return AtPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  // Pixels inside a canvas rectangle that pass the test.
+  template <class Test>
+  int CountIn(const Rect& rect, Test test) const {
+    const Vec2 a = Screen::CanvasToPixels(rect.min), b = Screen::CanvasToPixels(rect.Max());
+    int count = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y));
+         ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x)
+        count += test(AtPixel(x, y));
+    return count;
+  }
+};
+
+// A current OpenGL 3.3 core context, or a skipped test.
+class GlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!context_.Create(HeadlessGlContext::Api::OpenGl33Core, error))
+      GTEST_SKIP() << "no EGL device for offscreen drawing: " << error;
+  }
+  HeadlessGlContext context_;
+};
+
+// The small render scene (floor, box, ball, a label and a round badge) loaded in an engine.
+class RenderSceneTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    RegisterPlatformTypes();
+    Log::SetEchoToStderr(false);
+    Screen::SetPixelSize(kWidth, kHeight);
+    EngineConfig config;
+    config.assetsDir = kAssets;
+    config.dataDir = data_.Path();
+    engine_ = std::make_unique<Engine>();
+    ASSERT_TRUE(engine_->Init(config));
+    for (int i = 0; i < 3; ++i) engine_->Frame(1.0 / 60.0);  // the UI lays itself out
+    ASSERT_TRUE(target_.Create(kWidth, kHeight));
+    ASSERT_TRUE(renderer_.Init(kAssets));
+  }
+  void TearDown() override {
+    engine_.reset();
+    Prefs::Close();
+    Log::SetEchoToStderr(true);
+    Screen::SetPixelSize(static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight));
+  }
+
+  Picture Draw() {
+    renderer_.Render(engine_->Scene(), target_.Framebuffer(), kWidth, kHeight);
+    return {target_.ReadPixels(), kWidth, kHeight};
+  }
+  World& Scene() { return engine_->Scene(); }
+  Vec2 OnScreen(const Vec3& world) const { return Vec2(Camera::Main()->WorldToScreenPoint(world)); }
+  Material& MaterialNamed(const std::string& name) {
+    Material* material = engine_->Assets().Find<Material>(name);
+    EXPECT_NE(material, nullptr) << name;
+    return *material;
+  }
+
+  testsupport::TempDir data_;
+  std::unique_ptr<Engine> engine_;
+  RenderTarget target_;
+  Renderer renderer_;
+};
+
+TEST_F(RenderSceneTest, TheFloorShowsItsColourWhereTheFloorIs) {
+  const Picture picture = Draw();
+  const Rgb floor = picture.AtCanvas(OnScreen({-1.2f, 0, -3}));
+  const Rgb material = FromColor(MaterialNamed("Floor").color);
+  EXPECT_TRUE(Near(floor, material, 40)) << "floor " << floor << ", material " << material;
+}
+
+TEST_F(RenderSceneTest, TheBoxShowsItsColourOverTheFloor) {
+  const Picture picture = Draw();
+  const Rgb box = picture.AtCanvas(OnScreen({0, 0.75f, 0}));
+  const Rgb material = FromColor(MaterialNamed("Box").color);
+  EXPECT_TRUE(Near(box, material, 70)) << "box " << box << ", material " << material;
+  EXPECT_GT(box.r, box.g + 60) << box;
+}
+
+TEST_F(RenderSceneTest, TheLabelIsDrawnInsideItsRectangleOverTheScene) {
+  const Picture picture = Draw();
+  const GameObject* label = Scene().FindByName("Label");
+  ASSERT_NE(label, nullptr);
+  const Rect rect = label->GetComponent<RectTransform>()->ScreenRect();
+  const auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+  const auto outline = [](const Rgb& c) { return Near(c, {0x5a, 0x3a, 0x7a}, 30); };
+  EXPECT_GT(picture.CountIn(rect, white), 400) << "the letters' fill";
+  EXPECT_GT(picture.CountIn(rect, outline), 200) << "the letters' outline";
+  // Nothing of the label spills far outside its rectangle.
+  const Rect below{{rect.min.x, rect.min.y - 200}, {rect.size.x, 150}};
+  EXPECT_EQ(picture.CountIn(below, white), 0);
+}
+
+TEST_F(RenderSceneTest, TheBadgeIsARoundShapeNotItsRectangle) {
+  const Picture picture = Draw();
+  const Rect rect = Scene().FindByName("Badge")->GetComponent<RectTransform>()->ScreenRect();
+  const Rgb yellow{0xff, 0xc3, 0x00};
+  EXPECT_TRUE(Near(picture.AtCanvas(rect.Center()), yellow, 8)) << picture.AtCanvas(rect.Center());
+  EXPECT_FALSE(Near(picture.AtCanvas(rect.min + Vec2(8, 8)), yellow, 60)) << "a corner";
+}
+
+TEST_F(RenderSceneTest, TheSkyMaterialIsAGradientBehindEverything) {
+  Picture picture = Draw();
+  const Rgb background = FromColor(Camera::Main()->backgroundColor);
+  EXPECT_TRUE(Near(picture.AtPixel(kWidth / 2, 1), background, 3))
+      << picture.AtPixel(kWidth / 2, 1);
+
+  Material& sky = MaterialNamed("Sky");
+  Scene().sky = &sky;
+  picture = Draw();
+  const Rgb top = picture.AtPixel(kWidth / 2, 0);
+  EXPECT_TRUE(Near(top, FromColor(sky.skyTop), 4)) << top;
+  // Lower down, the gradient has moved towards the bottom colour.
+  const Rgb lower = picture.AtPixel(kWidth / 2, kHeight / 5);
+  EXPECT_GT(lower.r, top.r + 10) << lower;
+}
+
+TEST_F(RenderSceneTest, TheBoxCastsAShadowOnTheFloor) {
+  const Picture lit = Draw();
+  Scene().FindByName("Sun")->GetComponent<Light>()->shadows = false;
+  const Picture unshadowed = Draw();
+  int darker = 0, brighter = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb a = lit.AtPixel(x, y), b = unshadowed.AtPixel(x, y);
+      const int difference = (b.r + b.g + b.b) - (a.r + a.g + a.b);
+      darker += difference > 30;
+      brighter += difference < -6;
+    }
+  EXPECT_GT(darker, kWidth * kHeight / 100) << "a shadow of some size";
+  EXPECT_LT(brighter, 50) << "shadows only darken";
+}
+
+TEST_F(RenderSceneTest, ParticlesAndWorldSpaceCanvasesDrawInTheSalon) {
+  // A burst of big red particles to the left, a magenta wish bubble to the right.
+  GameObject* sparks = Scene().Create("Sparks");
+  sparks->SetPosition({-1.5f, 1, -2});
+  auto* effect = sparks->AddComponent<ParticleEffect>();
+  effect->startColor = {1, 0, 0, 1};
+  effect->startSize = 0.6f;
+  effect->startSpeed = 0;
+  effect->burstCount = 20;
+  effect->Play();
+
+  GameObject* bubble = Scene().Create("Bubble");
+  bubble->SetPosition({1.5f, 1.5f, -2});
+  bubble->SetEulerAngles({35, 0, 0});  // facing the camera
+  bubble->SetLocalScale({0.01f, 0.01f, 0.01f});
+  bubble->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+  bubble->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  GameObject* picture = Scene().Create("Picture", bubble);
+  picture->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  picture->AddComponent<Image>()->color = {1, 0, 1, 1};
+
+  const Picture drawn = Draw();
+  const Rgb spark = drawn.AtCanvas(OnScreen(sparks->Position()));
+  EXPECT_GT(spark.r, 200) << spark;
+  EXPECT_LT(spark.g, 90) << spark;
+  const Rgb wish = drawn.AtCanvas(OnScreen(bubble->Position()));
+  EXPECT_TRUE(Near(wish, {255, 0, 255}, 30)) << wish;
+  EXPECT_GE(renderer_.Stats().particles, 20);
+}
+
+TEST_F(RenderSceneTest, AGltfModelDrawsWithItsBaseColourTimesTheMaterial) {
+  // A flat blue tile; its front faces +z, so it turns round to face the camera.
+  GameObject* tile = Scene().Create("Tile");
+  tile->SetPosition({-1.5f, 1.2f, -2});
+  tile->SetEulerAngles({-35, 180, 0});
+  tile->SetLocalScale({1.2f, 1.2f, 1.2f});
+  auto* renderer = tile->AddComponent<MeshRenderer>();
+  renderer->mesh = "models/tile.gltf";
+  renderer->GetMaterial()->shading = Material::Shading::Unlit;
+  Rgb drawn = Draw().AtCanvas(OnScreen(tile->Position()));
+  EXPECT_TRUE(Near(drawn, {26, 77, 255}, 4)) << drawn;
+  renderer->GetMaterial()->color = {1, 0.5f, 0.5f, 1};
+  drawn = Draw().AtCanvas(OnScreen(tile->Position()));
+  EXPECT_TRUE(Near(drawn, {26, 38, 128}, 4)) << drawn;
+}
+
+TEST_F(RenderSceneTest, APressedButtonTakesItsPressedTint) {
+  GameObject* badge = Scene().FindByName("Badge");
+  auto* button = badge->AddComponent<Button>();
+  button->pressedTint = {0.5f, 0.5f, 0.5f, 1};
+  const Rect rect = badge->GetComponent<RectTransform>()->ScreenRect();
+  button->OnPointerDown();
+  const Rgb pressed = Draw().AtCanvas(rect.Center());
+  EXPECT_TRUE(Near(pressed, {0x80, 0x62, 0x00}, 6)) << pressed;
+  button->OnPointerUp();
+  EXPECT_TRUE(Near(Draw().AtCanvas(rect.Center()), {0xff, 0xc3, 0x00}, 6));
+}
+
+TEST_F(RenderSceneTest, FillsCutImagesAlongTheirMethod) {
+  GameObject* badge = Scene().FindByName("Badge");
+  auto* image = badge->GetComponent<Image>();
+  image->sprite = nullptr;  // a plain square: the fill alone decides what shows
+  const Rect rect = badge->GetComponent<RectTransform>()->ScreenRect();
+  const Vec2 left = rect.min + rect.size * Vec2(0.25f, 0.5f);
+  const Vec2 right = rect.min + rect.size * Vec2(0.75f, 0.5f);
+  const Vec2 topLeft = rect.min + rect.size * Vec2(0.25f, 0.75f);
+  const Rgb yellow{0xff, 0xc3, 0x00};
+
+  image->fillMethod = Image::FillMethod::Horizontal;
+  image->fillAmount = 0.5f;
+  Picture p = Draw();
+  EXPECT_TRUE(Near(p.AtCanvas(left), yellow, 6));
+  EXPECT_FALSE(Near(p.AtCanvas(right), yellow, 60));
+
+  image->fillOrigin = 1;  // from the right
+  p = Draw();
+  EXPECT_FALSE(Near(p.AtCanvas(left), yellow, 60));
+  EXPECT_TRUE(Near(p.AtCanvas(right), yellow, 6));
+
+  // Radial: a quarter, clockwise from the top, is the top-right quarter.
+  image->fillMethod = Image::FillMethod::Radial360;
+  image->fillOrigin = 0;
+  image->fillAmount = 0.25f;
+  p = Draw();
+  EXPECT_TRUE(Near(p.AtCanvas(rect.min + rect.size * Vec2(0.75f, 0.75f)), yellow, 6));
+  EXPECT_FALSE(Near(p.AtCanvas(topLeft), yellow, 60));
+}
+
+TEST_F(GlTest, EveryShaderBuildsForTheDesktop) {
+  for (const ShaderSource& source : AllShaderSources()) {
+    ShaderProgram program;
+    EXPECT_TRUE(program.Build(source)) << source.name;
+  }
+}
+
+TEST(ShaderTest, EveryShaderAlsoBuildsAsGlslEs300) {
+  HeadlessGlContext context;
+  std::string error;
+  if (!context.Create(HeadlessGlContext::Api::OpenGlEs30, error))
+    GTEST_SKIP() << "no OpenGL ES context: " << error;
+  for (const ShaderSource& source : AllShaderSources()) {
+    ShaderProgram program;
+    EXPECT_TRUE(program.Build(source, gl::EsShaderHeader())) << source.name;
+  }
+}
+
+TEST_F(GlTest, AShaderThatDoesNotBuildReportsItsNameAndTheDriversMessage) {
+  std::vector<std::string> lines;
+  Log::SetEchoToStderr(false);
+  Log::SetListener([&](Log::Level, const std::string& line) { lines.push_back(line); });
+  const int before = Log::EngineErrorCount();
+  const ShaderSource broken{"broken", "void main() { gl_Position = vec4(0.0); }",
+                            "out vec4 c; void main() { c = undefinedThing; }"};
+  ShaderProgram program;
+  EXPECT_FALSE(program.Build(broken));
+  EXPECT_FALSE(program.Valid());
+  Log::SetListener(nullptr);
+  Log::SetEchoToStderr(true);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("shader broken (fragment)"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("undefinedThing"), std::string::npos) << lines[0];
+  EXPECT_EQ(Log::EngineErrorCount(), before + 1);
+  Log::ResetCounts();
+}
+
+TEST(HeadlessRenderTest, TheHeadlessHostWritesTheScreenshotOfTheFrameAtItsTime) {
+  {
+    HeadlessGlContext probe;
+    std::string error;
+    if (!probe.Create(HeadlessGlContext::Api::OpenGl33Core, error))
+      GTEST_SKIP() << "no EGL device for offscreen drawing: " << error;
+  }
+  RegisterPlatformTypes();
+  Log::SetEchoToStderr(false);
+  testsupport::TempDir data;
+  const std::string file = data.PathOf("shot.png");
+  RunOptions options;
+  options.engine.assetsDir = kAssets;
+  options.engine.dataDir = data.Path();
+  options.extra = {"--render", "--size",          "270x480", "--screenshot",
+                   file,       "--screenshot-at", "0.25"};
+  int status = -1;
+  double endedAt = 0;
+  {
+    Engine engine;
+    ASSERT_TRUE(engine.Init(options.engine));
+    status = RunHeadlessHost(engine, options);
+    endedAt = Time::NowPrecise();
+  }
+  Prefs::Close();
+  Log::SetEchoToStderr(true);
+  Screen::SetPixelSize(static_cast<int>(kReferenceWidth), static_cast<int>(kReferenceHeight));
+  EXPECT_EQ(status, 0);
+  // The first frame at or after 0.25 s, and the run ends with its picture.
+  EXPECT_GE(endedAt, 0.25 - 1e-9);
+  EXPECT_LT(endedAt, 0.25 + 1.0 / 60.0);
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << "no PNG at " << file;
+  EXPECT_EQ(width, 270);
+  EXPECT_EQ(height, 480);
+  // The top row is the camera's background (rows are not upside down).
+  const Rgb top{pixels[135 * 3], pixels[135 * 3 + 1], pixels[135 * 3 + 2]};
+  EXPECT_TRUE(Near(top, {0xa0, 0xd8, 0xff}, 3)) << top;
+  stbi_image_free(pixels);
+}
+
+}  // namespace
+}  // namespace platform
