@@ -108,7 +108,7 @@ void RunHeadless(Engine& engine, const RunOptions& options) {
   }
 }
 
-int RunMain(int argc, char** argv, const std::function<int(Engine&, const RunOptions&)>& windowHost) {
+int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessHost) {
   RunOptions options;
   std::string error;
   if (!ParseCommandLine(argc, argv, options, error)) {
@@ -139,7 +139,9 @@ int RunMain(int argc, char** argv, const std::function<int(Engine&, const RunOpt
       return 1;
     }
     Log::Info("Seed " + std::to_string(options.engine.seed));
-    if (options.headless || !windowHost) {
+    if (options.headless && headlessHost) {
+      status = headlessHost(engine, options);
+    } else if (options.headless || !windowHost) {
       if (!options.headless)
         Log::Warning("no window in this build; running headless");
       RunHeadless(engine, options);

@@ -30,8 +30,9 @@ std::string DefaultAssetsDir();
 void RunHeadless(Engine& engine, const RunOptions& options);
 
 // Everything main does: parse, validate or run. Game-specific set-up (registering types and
-// systems) happens before, in main. windowHost runs the game in a window when available.
-int RunMain(int argc, char** argv,
-            const std::function<int(Engine&, const RunOptions&)>& windowHost = {});
+// systems) happens before, in main. windowHost runs the game in a window when available;
+// headlessHost, when given, runs --headless instead of the plain loop (to draw offscreen).
+using Host = std::function<int(Engine&, const RunOptions&)>;
+int RunMain(int argc, char** argv, const Host& windowHost = {}, const Host& headlessHost = {});
 
 }  // namespace platform
