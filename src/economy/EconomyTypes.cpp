@@ -42,21 +42,13 @@ void CheckEconomyObjects(const platform::World& scene, const std::string& file,
       errors.push_back({file, path, "CollectableUIManager.collectableImage", "is not set"});
   }
 
-  for (const ProfitController* profit : scene.FindObjectsOfType<ProfitController>(true)) {
-    const std::string path = profit->Owner().Path();
-    if (profit->Owner().ChildCount() < 2)
-      errors.push_back({file, path, "ProfitController", "needs two child panels to pop in"});
-    if (!profit->_totalCash)
-      errors.push_back({file, path, "ProfitController._totalCash", "is not set"});
-    if (!profit->_profitCash)
-      errors.push_back({file, path, "ProfitController._profitCash", "is not set"});
-    // The counter's total is stored under the profit's key and read back under its own.
+  // The counter's total is stored under the profit's key and read back under its own.
+  for (const ProfitController* profit : scene.FindObjectsOfType<ProfitController>(true))
     for (const CollectableUIManager* counter : counters)
       if (counter->totalCashKey != profit->totalCashKey)
-        errors.push_back({file, path, "ProfitController.totalCashKey",
+        errors.push_back({file, profit->Owner().Path(), "ProfitController.totalCashKey",
                           "\"" + profit->totalCashKey + "\" differs from the cash counter's \"" +
                               counter->totalCashKey + "\""});
-  }
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ void PopIn(GameObject* panel) {
 }  // namespace
 
 void ProfitController::Start() {
+  if (!_totalCash || !_profitCash)
+    Log::Warning("ProfitController: " + Owner().Path() +
+                 " has no labels for the profit and the total; the count-up shows nothing");
   totalCash = Prefs::GetInt(totalCashKey, 0);
   Show(_totalCash, totalCash);
   profitCountSpeed = Constants::PROFIT_UI_COUNT_SPEED;

@@ -12,15 +12,11 @@ GameObject* TweenAnimation::StepTarget(const TweenStep& step) const {
   return &Owner();
 }
 
-void TweenAnimation::Awake() {
-  CaptureRest();
-}
-
 void TweenAnimation::Start() {
   if (playOnStart) Restart();
 }
 
-// The pose each target has before the first play is where every restart begins again.
+// The pose each target has at the first play is where every restart begins again.
 void TweenAnimation::CaptureRest() {
   rest_.clear();
   for (const TweenStep& step : steps) {

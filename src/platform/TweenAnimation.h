@@ -1,7 +1,9 @@
 // TweenAnimation: a tween sequence authored on a scene object. Each step tweens one object
 // (its own by default) toward an end value with its own delay, ease and loops; all steps
-// start together. Restart() puts the targets back where they rested and plays the steps
-// again; Complete() jumps every running step to its end.
+// start together. Restart() puts the targets back where they rested when it first played
+// (so a copy placed after it was made rests where it was placed) and plays the steps again;
+// Complete() jumps every running step to its end. Punches and shakes swing evenly in time
+// with ease 0 (Linear); another ease warps their time.
 #pragma once
 
 #include <vector>
@@ -78,7 +80,6 @@ class TweenAnimation : public Component {
     f.Method("Complete", &TweenAnimation::Complete);
   }
 
-  void Awake() override;
   void Start() override;
 
   // Stops the steps, puts their targets back at rest and plays every step from the start.
