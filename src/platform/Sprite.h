@@ -20,7 +20,8 @@ class Sprite : public Asset {
 
   std::string image;  // image file under assets/, e.g. "sprites/star.png"; empty: pixels
   // A built-in shape drawn by the renderer when there is no image: "rect", "roundedRect",
-  // "circle", "ring", "star", "heart", "hand", "arrow"...
+  // "circle", "ring", "star", "heart", "hand", "arrow" (the hand and the arrow point up;
+  // turn the element to point elsewhere). Shapes fit inside the image's rectangle.
   std::string shape = "rect";
   Color tint{1, 1, 1, 1};
 
