@@ -14,12 +14,21 @@
 namespace platform {
 
 namespace {
+std::function<void(Engine&, const RunOptions&)>& RunSetup() {
+  static std::function<void(Engine&, const RunOptions&)> setup;
+  return setup;
+}
+
 bool ParseDouble(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
   return !text.empty() && end && *end == '\0';
 }
 }  // namespace
+
+void SetRunSetup(std::function<void(Engine&, const RunOptions&)> setup) {
+  RunSetup() = std::move(setup);
+}
 
 std::string DefaultAssetsDir() {
   const std::string exe = Files::ExecutableDir();
@@ -134,6 +143,7 @@ int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessH
   int status = 0;
   {
     Engine engine;
+    if (RunSetup()) RunSetup()(engine, options);
     if (!engine.Init(options.engine)) {
       Log::CloseFile();
       return 1;

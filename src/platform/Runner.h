@@ -29,6 +29,10 @@ std::string DefaultAssetsDir();
 // Runs frames of fixed length until --max-time or until the game quits.
 void RunHeadless(Engine& engine, const RunOptions& options);
 
+// Game set-up that needs the parsed options (extra systems such as the autoplayer); runs
+// after the engine exists and before it loads the first scene.
+void SetRunSetup(std::function<void(Engine&, const RunOptions&)> setup);
+
 // Everything main does: parse, validate or run. Game-specific set-up (registering types and
 // systems) happens before, in main. windowHost runs the game in a window when available;
 // headlessHost, when given, runs --headless instead of the plain loop (to draw offscreen).
