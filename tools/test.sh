@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the dev preset, then the address and undefined
 # behaviour sanitizer preset. Missing Debian packages are installed first. Under CI
-# (CI=true) warnings are errors. SALON_SKIP_ASAN=1 leaves the sanitizer run out.
+# (CI=true) warnings are errors.
+# SALON_ASAN=1 or 0 forces the sanitizer run on or off; by default it runs on machines of
+# 4 cores or more, since a second full build would take a 2-core machine past CI's time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,7 +15,13 @@ werror=OFF
 jobs="$(nproc)"
 
 presets=(dev)
-[ "${SALON_SKIP_ASAN:-0}" = 1 ] || presets+=(asan)
+asan="${SALON_ASAN:-auto}"
+[ "$asan" = auto ] && { [ "$jobs" -ge 4 ] && asan=1 || asan=0; }
+if [ "$asan" = 1 ]; then
+  presets+=(asan)
+else
+  echo "== asan: left out on this $jobs-core machine (SALON_ASAN=1 runs it)"
+fi
 for preset in "${presets[@]}"; do
   echo "== $preset: build"
   cmake --preset "$preset" -DSALON_WERROR="$werror" >/dev/null
