@@ -19,10 +19,14 @@ void AutoplaySystem::OnSceneLoaded(World& world) {
   // Only level scenes have a day to play; the splash plays itself.
   bool isLevel = false;
   world.ForEachObject([&](GameObject& o) { isLevel = isLevel || o.GetComponent<UIManager>(); });
-  if (!isLevel) return;
+  if (!isLevel || world.FindByPath("Autoplayer")) return;
   GameObject* bot = world.Create("Autoplayer");
   auto* player = bot->AddComponent<Autoplayer>();
   player->pressNext = daysLeft_ > 1;
+}
+
+void AutoplaySystem::BeginFrame(World& world) {
+  if (Autoplayer* bot = world.FindFirstObjectOfType<Autoplayer>()) bot->BeginFrame();
 }
 
 void AutoplaySystem::LateUpdate(World& world, float) {

@@ -18,6 +18,7 @@ class AutoplaySystem : public platform::Subsystem {
   AutoplaySystem(int days, bool quitWhenDone) : daysLeft_(days), quitWhenDone_(quitWhenDone) {}
 
   void OnSceneLoaded(platform::World& world) override;
+  void BeginFrame(platform::World& world) override;
   void LateUpdate(platform::World& world, float dt) override;
 
   int DaysPlayed() const { return daysPlayed_; }

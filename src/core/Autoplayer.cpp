@@ -85,21 +85,25 @@ void Autoplayer::OnDisable() {
   Input::SetScriptedJoystick(std::nullopt);
 }
 
+void Autoplayer::BeginFrame() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui || ui->gameStarted) {
+    if (tapped_) Input::PointerRelease();
+    return;
+  }
+  // Start the day with a tap on the salon floor, clear of the controls.
+  if (!tapped_ && clock_ >= startDelay) {
+    tapped_ = true;
+    Input::PointerPress(Vec2(540, 1250));
+  } else if (tapped_) {
+    Input::PointerRelease();
+  }
+}
+
 void Autoplayer::Update() {
   clock_ += Time::DeltaTime();
   UIManager* ui = UIManager::Instance();
-  if (!ui) return;
-  // 1. Start the day with a tap on the salon floor, clear of the controls.
-  if (!ui->gameStarted) {
-    if (!tapped_ && clock_ >= startDelay) {
-      tapped_ = true;
-      Input::PointerPress(Vec2(540, 1250));
-    } else if (tapped_) {
-      Input::PointerRelease();
-    }
-    return;
-  }
-  Input::PointerRelease();
+  if (!ui || !ui->gameStarted) return;
   // 2. After the day: wait for the next button, press it if asked.
   if (ui->gameEnd) {
     Input::SetScriptedJoystick(std::nullopt);

@@ -30,6 +30,8 @@ class Autoplayer : public platform::Component {
   }
 
   void Start() override;
+  // Presses and releases happen between frames, where a thumb's would.
+  void BeginFrame();
   void Update() override;
   void OnDisable() override;
 
