@@ -122,11 +122,23 @@ void CheckMachines(const World& scene, const std::string& file, std::vector<Load
       errors.push_back({file, zone->Owner().Path(), "DetectPlayer",
                         "needs a fill bar: an Image marked FillBarRef below it"});
   }
-  for (const auto* controller : scene.FindObjectsOfType<HairPainterController>(true))
+  const auto controllers = scene.FindObjectsOfType<HairPainterController>(true);
+  for (const auto* controller : controllers)
     for (size_t i = 0; i < controller->_hairPainters.size(); ++i)
       if (!controller->_hairPainters[i])
         errors.push_back({file, controller->Owner().Path(), "HairPainterController._hairPainters",
                           "entry " + std::to_string(i) + " is empty"});
+  // A machine that no controller lists is never switched on nor coloured.
+  if (controllers.empty()) return;
+  for (const HairPainter* machine : scene.FindObjectsOfType<HairPainter>(true)) {
+    const bool listed = std::any_of(controllers.begin(), controllers.end(), [&](const auto* c) {
+      return std::find(c->_hairPainters.begin(), c->_hairPainters.end(), machine) !=
+             c->_hairPainters.end();
+    });
+    if (!listed)
+      errors.push_back({file, machine->Owner().Path(), "HairPainter",
+                        "is not in HairPainterController._hairPainters, so it never runs"});
+  }
 }
 }  // namespace
 
