@@ -76,8 +76,10 @@ Vec3 RotateTowards(const Vec3& current, const Vec3& target, float maxRadians,
   if (angle > maxRadians && angle > 1e-6f) {
     Vec3 axis = glm::cross(from, to);
     if (glm::length(axis) < 1e-6f) {
-      // Opposite directions: turn about any axis perpendicular to from.
-      axis = glm::cross(from, std::abs(from.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0));
+      // Opposite directions: turn about the part of the vertical perpendicular to from, so a
+      // character reversing its walk turns on the spot instead of tipping over.
+      axis =
+          std::abs(from.y) < 0.9f ? Vec3(0, 1, 0) - from * from.y : glm::cross(from, Vec3(1, 0, 0));
     }
     direction = glm::angleAxis(maxRadians, glm::normalize(axis)) * from;
   }
