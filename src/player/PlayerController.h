@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "core/Singleton.h"
+#include "customers/AnimationController.h"
 #include "platform/CharacterMover.h"
 #include "platform/Joystick.h"
 #include "platform/Routine.h"
 
 namespace salon {
-
-class AnimationController;
 
 class PlayerController : public Singleton<PlayerController> {
   SALON_COMPONENT(PlayerController)
@@ -47,6 +46,7 @@ class PlayerController : public Singleton<PlayerController> {
     f.Field("rotationSpeed", &PlayerController::rotationSpeed);
     f.Field("_gameStarted", &PlayerController::_gameStarted);
     f.Field("_controller", &PlayerController::_controller);
+    f.Field("_animationController", &PlayerController::_animationController);
     f.Field("carryPosition", &PlayerController::carryPosition);
     f.Field("hair", &PlayerController::hair);
     f.Field("collectStatus", &PlayerController::collectStatus);
