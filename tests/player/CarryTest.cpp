@@ -4,6 +4,7 @@
 
 #include "PlayerFixture.h"
 #include "core/SceneMarkers.h"
+#include "economy/Money.h"
 #include "platform/SphereCollider.h"
 #include "platform/Time.h"
 #include "platform/Tween.h"
@@ -164,4 +165,21 @@ TEST(PlayerCarry, IgnoresContactsThatAreNotPieces) {
   run.RunFor(0.1);
   EXPECT_EQ(Player().CollectStatus(), Status::collecting);
   EXPECT_EQ(Player().hair.Get(), nullptr);
+}
+
+TEST(PlayerCarry, CollectsMoneyWhateverItCarries) {
+  GameRun run(kYard);
+  run.RunFor(0.1);
+  salon::PlayerController& player = Player();
+  for (const bool handsFull : {false, true}) {
+    GameObject* held = handsFull ? NewPiece(run, Vec3(5, 1, 5)) : nullptr;
+    if (held) player.Carry(*held, false);
+    GameObject* bill =
+        run.Scene().Instantiate(*Template(run, "Money"), InReach(), platform::Identity());
+    run.RunFor(0.1);
+    EXPECT_TRUE(bill->GetComponent<salon::Money>()->isColledted);
+    EXPECT_EQ(player.hair.Get(), held);
+    EXPECT_EQ(bill->Parent(), nullptr);  // money is never carried
+    player.GiveHair();
+  }
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "PlayerFixture.h"
+#include "economy/Money.h"
 #include "platform/Collider.h"
 #include "platform/Material.h"
 #include "platform/Time.h"
@@ -184,4 +185,21 @@ TEST(Conveyor, TheBeltScrollsFromTheClockOnceTheLevelStarts) {
   EXPECT_EQ(belt->currentSpeed, belt->speed);
   EXPECT_FLOAT_EQ(material->textureOffset.y, platform::Time::SinceStartup() * belt->speed);
   EXPECT_EQ(material->textureOffset.x, 0.0f);
+}
+
+TEST(Conveyor, SendsMoneyOnTheSameRideToTheBin) {
+  GameRun run(kLine);
+  run.RunFor(0.1);
+  salon::CollectableSpawner& spawner = *salon::CollectableSpawner::Instance();
+  GameObject* bill =
+      run.Scene().Instantiate(*Template(run, "Money"), Vec3(1, 0.5f, 6), platform::Identity());
+  salon::Money& money = *bill->GetComponent<salon::Money>();
+  spawner.MoveMe(money);
+  EXPECT_EQ(money.target.Get(), spawner.moveTarget.Get());
+  EXPECT_EQ(spawner.moveTarget.Get(), &salon::TrashController::Instance()->Owner());
+  const float binZ = spawner.moveTarget->Position().z;
+  const double t0 = platform::Time::NowPrecise();
+  run.RunUntil(t0 + 7.5);
+  EXPECT_NEAR(bill->Position().z, 6 + (binZ + 1 - 6) * 0.5f, 0.1f);
+  EXPECT_EQ(bill->Position().x, 1.0f);
 }
