@@ -422,8 +422,9 @@ std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to) const {
     return std::pair<int, int>{static_cast<int>(std::round((free.x - gridMin_.x) / cell_)),
                                static_cast<int>(std::round((free.z - gridMin_.y) / cell_))};
   };
-  const auto [sx, sz] = cellOf(from);
-  const auto [gx, gz] = cellOf(to);
+  const std::pair<int, int> startCell = cellOf(from), goalCell = cellOf(to);
+  const int sx = startCell.first, sz = startCell.second;
+  const int gx = goalCell.first, gz = goalCell.second;
   const int total = gridWidth_ * gridDepth_;
   std::vector<float> cost(static_cast<size_t>(total), std::numeric_limits<float>::max());
   std::vector<int> came(static_cast<size_t>(total), -1);
