@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "PlayerFixture.h"
+#include "platform/Animator.h"
 #include "platform/Time.h"
 
 using testsupport::GameRun;
@@ -96,4 +97,19 @@ TEST(PlayerMovement, TurnsAtItsTurnRateAboutTheVertical) {
   run.RunFor(0.5);
   EXPECT_NEAR(self.Forward().x, -1.0f, 1e-3f);
   EXPECT_NEAR(self.Up().y, 1.0f, 1e-5f);
+}
+
+TEST(PlayerMovement, DrivesTheWalkAnimationByItsLastSpeed) {
+  // Full right is 5 units a second: a tenth of that is the animation's speed.
+  GameRun run(kYard, std::string(kStartAtTenth) + Stick(1.0, 1, 0) + Stick(2.0, 0, 0));
+  auto* animator = Player().Owner().GetComponentInChildren<platform::Animator>();
+  ASSERT_NE(animator, nullptr);
+  const int32_t velocity = platform::Animator::StringToHash("Velocity");
+  run.RunUntil(0.9);
+  EXPECT_EQ(animator->GetFloat(velocity), 0.0f);
+  run.RunUntil(1.5);
+  EXPECT_NEAR(animator->GetFloat(velocity), 0.5f, 1e-3f);
+  // The frame after the release still reports the last move; then it settles at rest.
+  run.RunUntil(2.2);
+  EXPECT_EQ(animator->GetFloat(velocity), 0.0f);
 }
