@@ -31,4 +31,16 @@ Vec2 Screen::CanvasToPixels(const Vec2& canvas) {
   return {canvas.x * scale, static_cast<float>(State().height) - canvas.y * scale};
 }
 
+Vec2 Screen::ReferenceToCanvas(const Vec2& reference) {
+  return {reference.x, CanvasSize().y - reference.y};
+}
+
+Vec2 Screen::CanvasToReference(const Vec2& canvas) {
+  return {canvas.x, CanvasSize().y - canvas.y};
+}
+
+Vec2 Screen::PixelsToReference(const Vec2& pixels) {
+  return pixels / Scale();
+}
+
 }  // namespace platform

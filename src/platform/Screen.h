@@ -20,6 +20,12 @@ class Screen {
   // Window pixels (top-left origin) to canvas units (bottom-left origin, y up), and back.
   static Vec2 PixelsToCanvas(const Vec2& pixels);
   static Vec2 CanvasToPixels(const Vec2& canvas);
+  // The pointer's reference pixels (Input.h: top-left origin) to canvas units and back: the
+  // same units, with y counted from the other edge.
+  static Vec2 ReferenceToCanvas(const Vec2& reference);
+  static Vec2 CanvasToReference(const Vec2& canvas);
+  // Window pixels (top-left origin) to the pointer's reference pixels.
+  static Vec2 PixelsToReference(const Vec2& pixels);
   static float Aspect() { return static_cast<float>(State().width) / static_cast<float>(State().height); }
 
  private:

@@ -99,7 +99,7 @@ GameObject* UiSystem::CurrentPressedControl() const {
 }
 
 Vec2 UiSystem::PointerOnCanvas() {
-  return Screen::PixelsToCanvas(Input::PointerPosition());
+  return Screen::ReferenceToCanvas(Input::PointerPosition());
 }
 
 GameObject* UiSystem::HitTest(World& world, const Vec2& canvasPoint) {

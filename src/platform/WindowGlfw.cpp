@@ -115,8 +115,7 @@ void Window::PointerAt(double x, double y) const {
                    static_cast<float>(std::max(1, windowWidth));
   const float py = static_cast<float>(y) * static_cast<float>(framebufferHeight_) /
                    static_cast<float>(std::max(1, windowHeight));
-  const float scale = Screen::Scale();
-  const Vec2 reference(px / scale, py / scale);
+  const Vec2 reference = Screen::PixelsToReference({px, py});
   if (glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS)
     Input::PointerPress(reference);
   else

@@ -101,11 +101,11 @@ class UiTest : public ::testing::Test, private PlatformTypesRegistered {
 
   // The pointer, in canvas units.
   void Press(const Vec2& canvasPoint) {
-    Input::PointerPress(Screen::CanvasToPixels(canvasPoint));
+    Input::PointerPress(Screen::CanvasToReference(canvasPoint));
     game.Frames(1);
   }
   void Move(const Vec2& canvasPoint) {
-    Input::PointerMove(Screen::CanvasToPixels(canvasPoint));
+    Input::PointerMove(Screen::CanvasToReference(canvasPoint));
     game.Frames(1);
   }
   void Release() {
