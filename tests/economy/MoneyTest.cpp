@@ -135,7 +135,9 @@ TEST(Money, TheLevelEndCollectsEveryBillInOneFrameEachWorthTenToNineteen) {
   EXPECT_EQ(*std::max_element(amounts.begin(), amounts.end()), 19);
   const double first = *run.TimeOf("Collect ", true);
   for (const auto& line : run.lines) {
-    if (line.message.rfind("Collect ", 0) == 0) EXPECT_EQ(line.time, first);
+    if (line.message.rfind("Collect ", 0) == 0) {
+      EXPECT_EQ(line.time, first);
+    }
   }
   EXPECT_EQ(Counter().counter, start + Sum(amounts));
   EXPECT_EQ(CashLabel(), std::to_string(start + Sum(amounts)));
