@@ -48,6 +48,9 @@ class NavMeshController : public platform::Component {
   void Choice();
   // Switches the agent on or off; off also ends the walk bookkeeping.
   void AgentStatus(bool status);
+  // Called when the customer turns Happy: one that has already arrived at its drop point (so
+  // no check is running to notice) reacts at once instead of standing there for good.
+  void ReactIfArrived();
 
  private:
   void SetDestination(platform::GameObject& target);

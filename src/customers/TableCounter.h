@@ -52,6 +52,8 @@ class TableCounter : public platform::Component {
 
  private:
   void ShowSeconds(float seconds);
+  // Which count is current: a start's delayed begin belongs to one count only.
+  int32_t countNumber_ = 0;
 };
 
 }  // namespace salon

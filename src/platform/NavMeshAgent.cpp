@@ -14,7 +14,7 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
   arrived_ = false;
   NavigationSystem* system = NavigationSystem::Current();
   if (!system) return false;
-  system->SyncAgent(*this);
+  system->SyncAgent(*this, true);
   Vec3 onMesh;
   // Without a mesh yet the request waits for it; with one, it must reach the mesh.
   return !system->Backend().HasMesh() || system->Backend().NearestPoint(target, onMesh);

@@ -214,7 +214,9 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch * 1.0f;
   rcCalcBounds(verts.data(), vertCount, cfg.bmin, cfg.bmax);
-  cfg.bmin[1] -= 1.0f;
+  // A hair above a cell boundary, so that a floor at a whole number of cells does not round
+  // up into the cell above it (agents would float one cell high).
+  cfg.bmin[1] -= 1.0f - input.cellHeight * 0.01f;
   cfg.bmax[1] += input.agentHeight + 1.0f;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 

@@ -143,12 +143,12 @@ void NavigationSystem::PlaceAgent(NavMeshAgent& agent) {
     Log::Warning("navigation: " + agent.Owner().Path() + " stands too far from the walkable floor");
 }
 
-void NavigationSystem::SyncAgent(NavMeshAgent& agent) {
+void NavigationSystem::SyncAgent(NavMeshAgent& agent, bool newDestination) {
   if (!agent.IsActiveAndEnabled()) return;
   PlaceAgent(agent);
   if (agent.backendId_ < 0) return;
   const bool wantMove = agent.hasDestination_ && !agent.arrived_ && !agent.isStopped;
-  if (wantMove && !agent.requested_) {
+  if (wantMove && (!agent.requested_ || newDestination)) {
     agent.requested_ = backend_->SetTarget(agent.backendId_, agent.destination_);
   } else if (!wantMove && agent.requested_) {
     backend_->ClearTarget(agent.backendId_);

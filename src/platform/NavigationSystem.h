@@ -41,8 +41,9 @@ class NavigationSystem : public Subsystem {
   // Agents register while enabled.
   void AddAgent(NavMeshAgent& agent);
   void RemoveAgent(NavMeshAgent& agent);
-  // Sends the agent to its destination, placing it on the mesh first if needed.
-  void SyncAgent(NavMeshAgent& agent);
+  // Brings the backend in line with the agent (placed on the mesh, steering toward its
+  // destination unless stopped or arrived); newDestination replaces a target under way.
+  void SyncAgent(NavMeshAgent& agent, bool newDestination = false);
 
  private:
   void PlaceAgent(NavMeshAgent& agent);

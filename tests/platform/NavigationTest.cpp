@@ -1,0 +1,129 @@
+// Navigation: a floor with a long block across the middle, and one walker.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include <glm/geometric.hpp>
+#include "../support/GameRun.h"
+
+#include "platform/NavMeshAgent.h"
+#include "platform/NavMeshObstacle.h"
+#include "platform/NavigationSystem.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::NavMeshAgent;
+using platform::Vec3;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+float Flat(const Vec3& a, const Vec3& b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+class NavigationRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run.started);
+    run.RunFor(0.1);
+    walker = run.Find("Walker")->GetComponent<NavMeshAgent>();
+  }
+  Vec3 At(const char* name) { return run.Find(name)->Position(); }
+  std::optional<double> RunUntilNear(const Vec3& target, float within, double seconds) {
+    const double limit = platform::Time::NowPrecise() + seconds;
+    while (platform::Time::NowPrecise() < limit) {
+      const Vec3 at = walker->Owner().Position();
+      // The block: x within 2.1 of the middle, z from -4.2 to 12.2.
+      crossedBlock = crossedBlock || (std::abs(at.x) < 2.1f && at.z > -4.2f && at.z < 12.2f);
+      if (Flat(at, target) <= within) return platform::Time::NowPrecise();
+      run.engine->Frame(kFrame);
+    }
+    return std::nullopt;
+  }
+
+  testsupport::GameRun run{"scenes/tests/CustomerNavigation.json"};
+  NavMeshAgent* walker = nullptr;
+  bool crossedBlock = false;
+};
+
+TEST_F(NavigationRun, TheWalkerGoesRoundTheBlockAndStopsAtItsDestination) {
+  // From the left of the block to its right: the way round is much longer than the crow flies.
+  walker->Owner().SetPosition(At("Goal"));
+  run.RunFor(kFrame);
+  walker->SetDestination(At("Across"));
+  const float path = walker->RemainingDistance();
+  EXPECT_GT(path, Flat(At("Goal"), At("Across")) + 4.0f);
+  ASSERT_TRUE(RunUntilNear(At("Across"), 0.1f, 20));
+  run.RunFor(1.0);
+  EXPECT_LE(walker->RemainingDistance(), 0.1f);
+  EXPECT_LE(Flat(walker->Owner().Position(), At("Across")), 0.1f);
+  EXPECT_NEAR(walker->Owner().Position().y, 0.0f, 0.02f);
+  EXPECT_FALSE(crossedBlock);
+  EXPECT_LT(glm::length(walker->Velocity()), 0.05f);  // halted there
+}
+
+TEST_F(NavigationRun, TheWalkerTurnsTowardWhereItWalks) {
+  walker->SetDestination(At("Goal"));
+  run.RunFor(1.0);
+  const Vec3 heading = walker->Owner().Forward();
+  const Vec3 velocity = walker->Velocity();
+  EXPECT_GT(heading.x * velocity.x + heading.z * velocity.z,
+            0.95f * std::hypot(velocity.x, velocity.z));
+}
+
+TEST_F(NavigationRun, ADisabledAgentLeavesTheObjectAloneAndGoesOnFromWhereItStands) {
+  walker->SetDestination(At("Goal"));
+  run.RunFor(0.5);
+  walker->SetEnabled(false);
+  const Vec3 moved(-6, 0, 10);
+  walker->Owner().SetPosition(moved);
+  run.RunFor(1.0);
+  EXPECT_LT(Flat(walker->Owner().Position(), moved), 1e-4f);
+
+  walker->SetEnabled(true);
+  run.RunFor(kFrame);
+  EXPECT_LT(Flat(walker->Owner().Position(), moved), 0.1f);
+  EXPECT_NEAR(walker->RemainingDistance(), Flat(moved, At("Goal")), 0.2f);
+  EXPECT_TRUE(RunUntilNear(At("Goal"), 0.1f, 10));
+}
+
+TEST_F(NavigationRun, AStoppedAgentHaltsAndKeepsItsDestination) {
+  walker->SetDestination(At("Goal"));
+  run.RunFor(0.5);
+  walker->SetStopped(true);
+  run.RunFor(1.0);
+  const Vec3 halted = walker->Owner().Position();
+  run.RunFor(1.0);
+  EXPECT_LT(Flat(walker->Owner().Position(), halted), 1e-3f);
+  EXPECT_GT(walker->RemainingDistance(), 1.0f);
+  walker->SetStopped(false);
+  EXPECT_TRUE(RunUntilNear(At("Goal"), 0.1f, 10));
+}
+
+TEST_F(NavigationRun, SwitchingAnObstacleOffOpensTheWay) {
+  walker->Owner().SetPosition(At("Goal"));
+  run.RunFor(kFrame);
+  walker->SetDestination(At("Across"));
+  const float around = walker->RemainingDistance();
+  run.Find("Block")->SetActive(false);
+  run.RunFor(kFrame);
+  EXPECT_LT(walker->RemainingDistance(), around - 4.0f);
+  EXPECT_TRUE(RunUntilNear(At("Across"), 0.1f, 10));
+}
+
+TEST(Navigation, TheMeshIsBuiltFromTheFloorsAndObstaclesOfTheScene) {
+  testsupport::GameRun run("scenes/tests/CustomerNavigation.json");
+  ASSERT_TRUE(run.started);
+  const platform::NavMeshBuildInput input = platform::NavigationSystem::CollectInput(run.Scene());
+  ASSERT_EQ(input.floors.size(), 1u);
+  EXPECT_NEAR(input.floors[0].halfExtents.x, 7.0f, 1e-4f);
+  EXPECT_NEAR(input.floors[0].halfExtents.z, 11.0f, 1e-4f);
+  EXPECT_NEAR(input.floors[0].center.z, 4.0f, 1e-4f);
+  ASSERT_EQ(input.obstacles.size(), 1u);
+  EXPECT_NEAR(input.obstacles[0].halfExtents.x, 2.1f, 1e-4f);
+}
+
+}  // namespace
