@@ -5,8 +5,11 @@
 // The CPU cost is what the game pays on a phone; software GL's own drawing is not. So:
 //   BM_RenderPrepare    gathering the scene, packing instances, building the UI (no GL)
 //   BM_RenderSubmit     Prepare plus issuing every GL call, without waiting for the GPU
-//                       (here Mesa's llvmpipe also shades vertices on this thread)
 //   BM_RenderFinished   the whole frame with glFinish, software rasterising included
+// Mesa's llvmpipe shades vertices on the calling thread, which makes BM_RenderSubmit mostly
+// the software GPU's work. For the game's own CPU time run with Mesa's no-op driver, which
+// keeps the GL front end and drops the drawing:
+//   GALLIUM_NOOP=1 salon_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
 #include <memory>
