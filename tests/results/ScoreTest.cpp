@@ -135,3 +135,12 @@ TEST(Score, BeyondTheLastThresholdTheFinaleSwingsTheGaugeToThePoints) {
   run.RunUntil(finale + 3 * d + 0.05);
   EXPECT_EQ(score.textValue, 1400);
 }
+
+// The scene's score button is the binding that runs the sequence.
+TEST(Score, TheSceneButtonStartsTheSequence) {
+  GameRun run(kScene, "1.0 click ScoreButton\n");
+  run.RunUntil(3.0);
+  ASSERT_TRUE(run.TimeOf("Move Timer ", true));
+  // Three stars pop in half a second apart before the count begins.
+  EXPECT_NEAR(*run.TimeOf("Move Timer ", true), 1.0 + 1.5, 0.05);
+}
