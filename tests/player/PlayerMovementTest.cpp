@@ -2,6 +2,7 @@
 // delay, the stop on release, and the turn toward the walking direction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
