@@ -15,10 +15,8 @@ void CustomerGenerator::Start() {
 
 CustomerController* CustomerGenerator::GetCustomer() {
   if (customerSpawnAmount <= 0 || !generateCustomer) return nullptr;
-  if (customerPrefab.empty()) {
-    Helper::LogError("Customer Generator: no customer templates", &Owner());
-    return nullptr;
-  }
+  // A day without customer looks is rejected by --validate; here it simply brings no one.
+  if (customerPrefab.empty()) return nullptr;
   generateCustomer = false;
   StartRoutine(Helper::InvokeAction(
       platform::Bind(this, [](CustomerGenerator& self) { self.generateCustomer = true; }),

@@ -40,6 +40,9 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
+  // Switched on again, the agent starts afresh from wherever its object stands by then.
+  hasDestination_ = false;
+  arrived_ = false;
   if (NavigationSystem* system = NavigationSystem::Current()) system->RemoveAgent(*this);
 }
 

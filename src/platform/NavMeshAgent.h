@@ -1,8 +1,9 @@
 // NavMeshAgent: walks its object over the navigation mesh to a destination. Each frame the
 // navigation step writes the agent's position (and its turn toward where it walks) to the
-// object's transform. A disabled agent leaves the transform alone; enabled again, it goes on
-// from where the object stands. Agents never stop by themselves at the destination: callers
-// poll RemainingDistance() (the agent itself halts once within stoppingDistance).
+// object's transform. A disabled agent leaves the transform alone and forgets its
+// destination; enabled again, it goes on from where the object stands. Agents never stop by
+// themselves at the destination: callers poll RemainingDistance() (the agent itself halts once
+// within stoppingDistance).
 #pragma once
 
 #include "platform/Component.h"

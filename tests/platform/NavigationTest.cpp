@@ -84,8 +84,10 @@ TEST_F(NavigationRun, ADisabledAgentLeavesTheObjectAloneAndGoesOnFromWhereItStan
   EXPECT_LT(Flat(walker->Owner().Position(), moved), 1e-4f);
 
   walker->SetEnabled(true);
-  run.RunFor(kFrame);
-  EXPECT_LT(Flat(walker->Owner().Position(), moved), 0.1f);
+  run.RunFor(0.5);
+  EXPECT_LT(Flat(walker->Owner().Position(), moved), 0.1f);  // no old errand to run
+  EXPECT_FALSE(walker->HasDestination());
+  walker->SetDestination(At("Goal"));
   EXPECT_NEAR(walker->RemainingDistance(), Flat(moved, At("Goal")), 0.2f);
   EXPECT_TRUE(RunUntilNear(At("Goal"), 0.1f, 10));
 }
