@@ -31,8 +31,8 @@ for preset in "${presets[@]}"; do
     # The GL driver (Mesa) keeps allocations of its own past exit, which LeakSanitizer
     # reports; the drawing tests run with leak checks off, everything else with them on.
     gl_tests='RenderSceneTest|GlTest|ShaderTest|HeadlessRenderTest'
-    ctest --preset "$preset" -j "$jobs" -E "$gl_tests"
     ASAN_OPTIONS=detect_leaks=0 ctest --preset "$preset" -j "$jobs" -R "$gl_tests"
+    ctest --preset "$preset" -j "$jobs" -E "$gl_tests"
   else
     ctest --preset "$preset" -j "$jobs"
   fi
