@@ -58,5 +58,3 @@ void BM_TweenFrame500(benchmark::State& state) {
 BENCHMARK(BM_TweenFrame500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-

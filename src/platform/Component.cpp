@@ -24,8 +24,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopAllRoutines() {
-  if (World* world = owner_ ? owner_->GetWorld() : nullptr)
-    world->Routines().StopStartedBy(*this);
+  if (World* world = owner_ ? owner_->GetWorld() : nullptr) world->Routines().StopStartedBy(*this);
 }
 
 }  // namespace platform

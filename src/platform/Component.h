@@ -27,10 +27,12 @@ template <class T>
 std::unique_ptr<T> MakeComponent();
 
 // Declares the component's type name; put it first in the class body.
-#define SALON_COMPONENT(T)                                \
- public:                                                  \
-  static constexpr const char* kTypeName = #T;            \
-  const char* TypeName() const override { return kTypeName; }
+#define SALON_COMPONENT(T)                     \
+ public:                                       \
+  static constexpr const char* kTypeName = #T; \
+  const char* TypeName() const override {      \
+    return kTypeName;                          \
+  }
 
 class Component : public Object {
  public:

@@ -68,7 +68,9 @@ bool ReadBuildList(const AssetDatabase& assets, std::vector<std::string>& scenes
 }
 }  // namespace
 
-Engine::Engine() { currentEngine = this; }
+Engine::Engine() {
+  currentEngine = this;
+}
 
 Engine::~Engine() {
   if (world_) {
@@ -80,8 +82,12 @@ Engine::~Engine() {
   if (currentEngine == this) currentEngine = nullptr;
 }
 
-Engine& Engine::Current() { return *currentEngine; }
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
+Engine& Engine::Current() {
+  return *currentEngine;
+}
+bool Engine::HasCurrent() {
+  return currentEngine != nullptr;
+}
 
 bool Engine::Init(const EngineConfig& config) {
   config_ = config;
@@ -147,7 +153,9 @@ bool Engine::Init(const EngineConfig& config) {
   return activeIndex_ == start;
 }
 
-int Engine::SceneCount() const { return static_cast<int>(buildList_.size()) - extraScenes_; }
+int Engine::SceneCount() const {
+  return static_cast<int>(buildList_.size()) - extraScenes_;
+}
 
 std::string Engine::ScenePath(int index) const {
   return index >= 0 && index < static_cast<int>(buildList_.size())
@@ -155,11 +163,14 @@ std::string Engine::ScenePath(int index) const {
              : std::string();
 }
 
-std::string Engine::ActiveSceneName() const { return Files::Stem(ScenePath(activeIndex_)); }
+std::string Engine::ActiveSceneName() const {
+  return Files::Stem(ScenePath(activeIndex_));
+}
 
 int Engine::SceneIndexOf(const std::string& name) const {
   for (int i = 0; i < static_cast<int>(buildList_.size()); ++i)
-    if (Files::Stem(buildList_[static_cast<size_t>(i)]) == name || buildList_[static_cast<size_t>(i)] == name)
+    if (Files::Stem(buildList_[static_cast<size_t>(i)]) == name ||
+        buildList_[static_cast<size_t>(i)] == name)
       return i;
   return -1;
 }
@@ -232,7 +243,8 @@ void Engine::Frame(double dt) {
   const double now = Time::NowPrecise();
   const uint64_t frame = Time::FrameCount();
   // 2. input
-  if (hasScript_) script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
+  if (hasScript_)
+    script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
   for (auto& system : subsystems_) system->BeginFrame(world);
   // 3. start
   world.RunStarts();
@@ -318,7 +330,9 @@ void Engine::WriteDueSnapshots() {
     Log::EngineError("snapshot: " + error);
 }
 
-void AddSceneValidator(SceneValidator validator) { Validators().push_back(std::move(validator)); }
+void AddSceneValidator(SceneValidator validator) {
+  Validators().push_back(std::move(validator));
+}
 
 int ValidateAssets(const std::string& assetsDir, FILE* out) {
   AssetDatabase assets(assetsDir);

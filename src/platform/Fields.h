@@ -83,17 +83,17 @@ class FieldBuilder {
   template <class T, class Base>
   FieldBuilder& Field(const char* name, T Base::*member) {
     T C::*m = member;
-    fields_.push_back(FieldInfo{
-        name, FieldTraits<T>::Name(),
-        [m](void* owner, const Json& j, FieldReader& r) {
-          return FieldTraits<T>::Read(j, static_cast<C*>(owner)->*m, r);
-        },
-        [m](const void* owner, FieldWriter& w) {
-          return FieldTraits<T>::Write(static_cast<const C*>(owner)->*m, w);
-        },
-        [m](const void* from, void* to, FieldCopier& c) {
-          FieldTraits<T>::Copy(static_cast<const C*>(from)->*m, static_cast<C*>(to)->*m, c);
-        }});
+    fields_.push_back(FieldInfo{name, FieldTraits<T>::Name(),
+                                [m](void* owner, const Json& j, FieldReader& r) {
+                                  return FieldTraits<T>::Read(j, static_cast<C*>(owner)->*m, r);
+                                },
+                                [m](const void* owner, FieldWriter& w) {
+                                  return FieldTraits<T>::Write(static_cast<const C*>(owner)->*m, w);
+                                },
+                                [m](const void* from, void* to, FieldCopier& c) {
+                                  FieldTraits<T>::Copy(static_cast<const C*>(from)->*m,
+                                                       static_cast<C*>(to)->*m, c);
+                                }});
     return *this;
   }
   template <class Base>
@@ -265,8 +265,8 @@ struct FieldTraits<std::vector<T>> {
 template <class S, class = void>
 struct HasDeclare : std::false_type {};
 template <class S>
-struct HasDeclare<S, std::void_t<decltype(S::template Declare<FieldBuilder<S>>)>>
-    : std::true_type {};
+struct HasDeclare<S, std::void_t<decltype(S::template Declare<FieldBuilder<S>>)>> : std::true_type {
+};
 
 template <class S>
 struct FieldTraits<S, std::enable_if_t<HasDeclare<S>::value && !std::is_base_of_v<Object, S>>> {

@@ -25,8 +25,7 @@ bool Files::ReadText(const std::string& path, std::string& text) {
   return true;
 }
 
-bool Files::WriteTextAtomic(const std::string& path, const std::string& text,
-                            std::string* error) {
+bool Files::WriteTextAtomic(const std::string& path, const std::string& text, std::string* error) {
   const std::string temporary = path + ".tmp";
   FILE* file = std::fopen(temporary.c_str(), "wb");
   if (!file) {
@@ -112,6 +111,8 @@ std::string Files::Join(const std::string& a, const std::string& b) {
   return a.back() == '/' ? a + b : a + "/" + b;
 }
 
-std::string Files::Stem(const std::string& path) { return fs::path(path).stem().string(); }
+std::string Files::Stem(const std::string& path) {
+  return fs::path(path).stem().string();
+}
 
 }  // namespace platform

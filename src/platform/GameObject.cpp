@@ -10,7 +10,9 @@ GameObject::GameObject(World* world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsPrototype() const { return !world_ || world_->IsPrototypeWorld(); }
+bool GameObject::IsPrototype() const {
+  return !world_ || world_->IsPrototypeWorld();
+}
 
 std::string GameObject::Path() const {
   if (!parent_) return name_;
@@ -29,7 +31,8 @@ void GameObject::UpdateActiveInHierarchy() {
   std::vector<GameObject*> changed;
   CollectActivationChanges(changed);
   if (!world_) return;
-  for (GameObject* object : changed) world_->OnActivationChanged(*object, object->activeInHierarchy_);
+  for (GameObject* object : changed)
+    world_->OnActivationChanged(*object, object->activeInHierarchy_);
 }
 
 void GameObject::CollectActivationChanges(std::vector<GameObject*>& changed) {

@@ -15,7 +15,9 @@ InputState& state() {
   static InputState s;
   return s;
 }
-size_t Index(Key key) { return static_cast<size_t>(key); }
+size_t Index(Key key) {
+  return static_cast<size_t>(key);
+}
 }  // namespace
 
 std::optional<Key> KeyFromName(const std::string& name) {
@@ -25,22 +27,37 @@ std::optional<Key> KeyFromName(const std::string& name) {
     if (c >= 'A' && c <= 'Z') return static_cast<Key>(c - 'A');
   }
   static const std::pair<const char*, Key> named[] = {
-      {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},
-      {"Right", Key::Right}, {"Space", Key::Space}, {"Enter", Key::Enter},
-      {"Escape", Key::Escape}};
+      {"Up", Key::Up},       {"Down", Key::Down},   {"Left", Key::Left},    {"Right", Key::Right},
+      {"Space", Key::Space}, {"Enter", Key::Enter}, {"Escape", Key::Escape}};
   for (const auto& [text, key] : named)
     if (name == text) return key;
   return std::nullopt;
 }
 
-bool Input::GetKey(Key key) { return state().held[Index(key)]; }
-bool Input::GetKeyDown(Key key) { return state().down[Index(key)]; }
-bool Input::GetKeyUp(Key key) { return state().up[Index(key)]; }
-bool Input::PointerDown() { return state().pointerDown; }
-bool Input::PointerUp() { return state().pointerUp; }
-bool Input::PointerHeld() { return state().pointerHeld; }
-Vec2 Input::PointerPosition() { return state().pointer; }
-std::optional<Vec2> Input::ScriptedJoystick() { return state().joystick; }
+bool Input::GetKey(Key key) {
+  return state().held[Index(key)];
+}
+bool Input::GetKeyDown(Key key) {
+  return state().down[Index(key)];
+}
+bool Input::GetKeyUp(Key key) {
+  return state().up[Index(key)];
+}
+bool Input::PointerDown() {
+  return state().pointerDown;
+}
+bool Input::PointerUp() {
+  return state().pointerUp;
+}
+bool Input::PointerHeld() {
+  return state().pointerHeld;
+}
+Vec2 Input::PointerPosition() {
+  return state().pointer;
+}
+std::optional<Vec2> Input::ScriptedJoystick() {
+  return state().joystick;
+}
 
 void Input::PressKey(Key key) {
   InputState& s = state();
@@ -61,7 +78,9 @@ void Input::PointerPress(const Vec2& position) {
   s.pointerHeld = true;
 }
 
-void Input::PointerMove(const Vec2& position) { state().pointer = position; }
+void Input::PointerMove(const Vec2& position) {
+  state().pointer = position;
+}
 
 void Input::PointerRelease() {
   InputState& s = state();
@@ -69,7 +88,9 @@ void Input::PointerRelease() {
   s.pointerHeld = false;
 }
 
-void Input::SetScriptedJoystick(std::optional<Vec2> deflection) { state().joystick = deflection; }
+void Input::SetScriptedJoystick(std::optional<Vec2> deflection) {
+  state().joystick = deflection;
+}
 
 void Input::EndFrame() {
   InputState& s = state();
@@ -78,6 +99,8 @@ void Input::EndFrame() {
   s.pointerDown = s.pointerUp = false;
 }
 
-void Input::Reset() { state() = InputState{}; }
+void Input::Reset() {
+  state() = InputState{};
+}
 
 }  // namespace platform

@@ -18,8 +18,7 @@ bool ReadNumber(std::istringstream& in, double& value) {
 }
 }  // namespace
 
-bool InputScript::Parse(const std::string& text, const std::string& fileName,
-                        std::string& error) {
+bool InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
   events_.clear();
   next_ = 0;
   std::istringstream lines(text);

@@ -57,9 +57,15 @@ void Log::CloseFile() {
   state().file = nullptr;
 }
 
-void Log::SetEchoToStderr(bool echo) { state().echo = echo; }
-int Log::EngineErrorCount() { return state().engineErrors; }
-void Log::ResetCounts() { state().engineErrors = 0; }
+void Log::SetEchoToStderr(bool echo) {
+  state().echo = echo;
+}
+int Log::EngineErrorCount() {
+  return state().engineErrors;
+}
+void Log::ResetCounts() {
+  state().engineErrors = 0;
+}
 void Log::SetListener(std::function<void(Level, const std::string&)> listener) {
   state().listener = std::move(listener);
 }

@@ -26,7 +26,9 @@ Color Lerp(const Color& a, const Color& b, float t);
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+  return Quat(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees (z, then x, then y).
 Quat FromEuler(const Vec3& degrees);
@@ -38,7 +40,6 @@ float WrapDegrees(float degrees);
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 // Rotates current toward target by at most maxRadians (and changes length by at most
 // maxLengthDelta), like a turning character.
-Vec3 RotateTowards(const Vec3& current, const Vec3& target, float maxRadians,
-                   float maxLengthDelta);
+Vec3 RotateTowards(const Vec3& current, const Vec3& target, float maxRadians, float maxLengthDelta);
 
 }  // namespace platform

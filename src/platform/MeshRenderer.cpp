@@ -6,7 +6,9 @@ Material* MeshRenderer::SharedMaterial() const {
   return materials.empty() ? nullptr : materials.front().Get();
 }
 
-Material* MeshRenderer::GetMaterial() { return GetMaterial(0); }
+Material* MeshRenderer::GetMaterial() {
+  return GetMaterial(0);
+}
 
 Material* MeshRenderer::GetMaterial(size_t slot) {
   if (slot >= materials.size()) materials.resize(slot + 1);

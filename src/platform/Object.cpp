@@ -51,6 +51,8 @@ Object* ObjectRegistry::Resolve(Handle handle) {
 
 Object::Object() : instanceId_(nextInstanceId++), handle_(ObjectRegistry::Add(this)) {}
 
-Object::~Object() { ObjectRegistry::Remove(handle_); }
+Object::~Object() {
+  ObjectRegistry::Remove(handle_);
+}
 
 }  // namespace platform

@@ -18,7 +18,9 @@ PrefsState& state() {
   static PrefsState s;
   return s;
 }
-std::string PrefsPath() { return Files::Join(state().dataDir, "prefs.json"); }
+std::string PrefsPath() {
+  return Files::Join(state().dataDir, "prefs.json");
+}
 
 // The stored values, or false when the text is not an object of 32-bit integers.
 bool Parse(const std::string& text, std::map<std::string, int32_t>& values) {
@@ -36,8 +38,7 @@ bool Parse(const std::string& text, std::map<std::string, int32_t>& values) {
 }  // namespace
 
 std::string Prefs::DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return Files::Join(xdg, "salon");
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Files::Join(xdg, "salon");
   if (const char* home = std::getenv("HOME"); home && *home)
     return Files::Join(home, ".local/share/salon");
   return "salon-data";
@@ -67,7 +68,9 @@ void Prefs::Close() {
   state().dataDir.clear();
 }
 
-const std::string& Prefs::DataDir() { return state().dataDir; }
+const std::string& Prefs::DataDir() {
+  return state().dataDir;
+}
 
 int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) {
   const auto& values = state().values;
@@ -83,7 +86,9 @@ void Prefs::SetInt(const std::string& key, int32_t value) {
   Save();
 }
 
-bool Prefs::HasKey(const std::string& key) { return state().values.count(key) > 0; }
+bool Prefs::HasKey(const std::string& key) {
+  return state().values.count(key) > 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
   if (state().values.erase(key)) Save();

@@ -8,7 +8,9 @@
 
 namespace platform {
 
-void Pulse::Start() { StartRoutine(Beat()); }
+void Pulse::Start() {
+  StartRoutine(Beat());
+}
 
 Routine Pulse::Beat() {
   while (true) {

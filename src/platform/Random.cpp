@@ -32,7 +32,9 @@ void Random::Seed(uint64_t seed) {
   Source().Seed(seed);
 }
 
-uint64_t Random::CurrentSeed() { return currentSeed; }
+uint64_t Random::CurrentSeed() {
+  return currentSeed;
+}
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;
@@ -46,7 +48,9 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
   return static_cast<int32_t>(minInclusive + static_cast<int64_t>(draw % span));
 }
 
-float Random::Value() { return static_cast<float>(Source().Next() / 4294967295.0); }
+float Random::Value() {
+  return static_cast<float>(Source().Next() / 4294967295.0);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();

@@ -26,11 +26,16 @@ struct HasAssetKind<T, std::void_t<decltype(T::kKind)>> : std::true_type {};
 
 template <class T>
 std::string TypeNameOf() {
-  if constexpr (std::is_same_v<T, GameObject>) return "object";
-  else if constexpr (HasTypeName<T>::value) return T::kTypeName;
-  else if constexpr (HasAssetKind<T>::value) return T::kKind;  // "material", "sprite"...
-  else if constexpr (std::is_base_of_v<Asset, T>) return "asset";
-  else return "component";
+  if constexpr (std::is_same_v<T, GameObject>)
+    return "object";
+  else if constexpr (HasTypeName<T>::value)
+    return T::kTypeName;
+  else if constexpr (HasAssetKind<T>::value)
+    return T::kKind;  // "material", "sprite"...
+  else if constexpr (std::is_base_of_v<Asset, T>)
+    return "asset";
+  else
+    return "component";
 }
 
 template <class T>

@@ -139,15 +139,15 @@ void RoutineScheduler::Resume(double now, uint64_t frame) {
 }
 
 size_t RoutineScheduler::Count() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                           [](const auto& e) { return !e->finished; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
 }
 
 void RoutineScheduler::Compact() {
   if (resumeDepth_ > 0) return;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const auto& e) { return e->finished; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->finished; }),
+      entries_.end());
 }
 
 }  // namespace platform

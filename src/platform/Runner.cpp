@@ -152,8 +152,7 @@ int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessH
     if (options.headless && headlessHost) {
       status = headlessHost(engine, options);
     } else if (options.headless || !windowHost) {
-      if (!options.headless)
-        Log::Warning("no window in this build; running headless");
+      if (!options.headless) Log::Warning("no window in this build; running headless");
       RunHeadless(engine, options);
     } else {
       status = windowHost(engine, options);

@@ -18,7 +18,7 @@ struct RunOptions {
   bool validate = false;
   bool seedGiven = false;
   double dt = 1.0 / 60.0;
-  double maxTime = -1;  // < 0: until the game quits
+  double maxTime = -1;             // < 0: until the game quits
   std::vector<std::string> extra;  // flags for hosts beyond the core (window, renderer...)
 };
 

@@ -99,8 +99,10 @@ class Builder {
     GameObject* object = nullptr;
     std::string name;
     if (auto it = j.find("name"); it != j.end()) {
-      if (it->is_string()) name = it->get<std::string>();
-      else ErrorAt(where, "name", "expected a text");
+      if (it->is_string())
+        name = it->get<std::string>();
+      else
+        ErrorAt(where, "name", "expected a text");
     }
     if (auto it = j.find("template"); it != j.end()) {
       // The object does not exist yet, but its problems still name where it would be.
@@ -150,8 +152,7 @@ class Builder {
   }
 
   bool ReadVec3(const Json& j, Vec3& out, const std::string& object, const std::string& field) {
-    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() &&
-        j[2].is_number()) {
+    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
       out = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
       return true;
     }
@@ -161,8 +162,10 @@ class Builder {
 
   void ApplyPose(GameObject& object, const Json& j, const std::string& path) {
     if (auto it = j.find("active"); it != j.end()) {
-      if (it->is_boolean()) object.SetActive(it->get<bool>());
-      else ErrorAt(path, "active", "expected true or false");
+      if (it->is_boolean())
+        object.SetActive(it->get<bool>());
+      else
+        ErrorAt(path, "active", "expected true or false");
     }
     Vec3 v;
     if (auto it = j.find("position"); it != j.end() && ReadVec3(*it, v, path, "position"))
@@ -199,8 +202,10 @@ class Builder {
       for (auto field = it->begin(); field != it->end(); ++field) {
         reader_.At(path, it.key() + "." + field.key());
         if (field.key() == "enabled") {
-          if (field->is_boolean()) component->SetEnabled(field->get<bool>());
-          else reader_.Error("expected true or false");
+          if (field->is_boolean())
+            component->SetEnabled(field->get<bool>());
+          else
+            reader_.Error("expected true or false");
           continue;
         }
         const FieldInfo* info = type->FindField(field.key());

@@ -26,7 +26,9 @@ class Screen {
   static Vec2 CanvasToReference(const Vec2& canvas);
   // Window pixels (top-left origin) to the pointer's reference pixels.
   static Vec2 PixelsToReference(const Vec2& pixels);
-  static float Aspect() { return static_cast<float>(State().width) / static_cast<float>(State().height); }
+  static float Aspect() {
+    return static_cast<float>(State().width) / static_cast<float>(State().height);
+  }
 
  private:
   struct Size {

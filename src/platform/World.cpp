@@ -23,8 +23,12 @@ class RemapCopier : public FieldCopier {
 };
 }  // namespace
 
-World* World::Current() { return currentWorld; }
-void World::SetCurrent(World* world) { currentWorld = world; }
+World* World::Current() {
+  return currentWorld;
+}
+void World::SetCurrent(World* world) {
+  currentWorld = world;
+}
 
 World::World(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {
   routines_.SetTweens(&tweens_);
@@ -395,6 +399,8 @@ void World::RemoveFromRoots(GameObject& object) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
 }
 
-void World::AddRoot(GameObject& object) { roots_.push_back(&object); }
+void World::AddRoot(GameObject& object) {
+  roots_.push_back(&object);
+}
 
 }  // namespace platform

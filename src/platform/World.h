@@ -38,8 +38,8 @@ class World {
   // Deep-copies original (from this world or the prototypes) with every component and
   // field; references into the copied tree point into the copy.
   GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
-  GameObject* Instantiate(const GameObject& original, const Vec3& position,
-                          const Quat& rotation, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                          GameObject* parent = nullptr);
 
   // Destroys at the end of this frame, or after delay seconds of game time.
   void Destroy(GameObject& object, float delay = 0);
