@@ -7,6 +7,11 @@ namespace platform {
 
 Component::~Component() = default;
 
+uint32_t Component::NextTypeId() {
+  static uint32_t next = 1;
+  return next++;
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

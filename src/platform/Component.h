@@ -9,9 +9,11 @@
 //   OnDestroy  when it is destroyed (only if it was awoken)
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -79,6 +81,12 @@ class Component : public Object {
   template <class F>
   static void Declare(F&) {}
 
+  // This component as a T, or null: what dynamic_cast<T*> answers, but a "no" is remembered
+  // per component type, since dynamic_cast compares type names as text and the searches of
+  // the whole scene (FindObjectsOfType, run by systems every frame) ask for every component.
+  template <class T>
+  T* As();
+
  protected:
   Component() = default;
 
@@ -87,6 +95,9 @@ class Component : public Object {
   friend class World;
   template <class T>
   friend std::unique_ptr<T> MakeComponent();
+
+  // Numbers the component types made by MakeComponent, from 1.
+  static uint32_t NextTypeId();
 
   // Which per-frame steps this type overrides, so the frame only visits those.
   struct Steps {
@@ -102,7 +113,20 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
   Steps steps_;
+  uint32_t typeId_ = 0;  // the concrete type's number; 0 when not made by MakeComponent
 };
+
+template <class T>
+T* Component::As() {
+  if (typeId_ == 0) return dynamic_cast<T*>(this);
+  // By type number: 0 not asked yet, 1 a T, -1 not a T. Whether a type is a T never changes.
+  static std::vector<int8_t> verdicts;
+  if (typeId_ >= verdicts.size()) verdicts.resize(typeId_ + 1, 0);
+  if (verdicts[typeId_] < 0) return nullptr;
+  T* cast = dynamic_cast<T*>(this);
+  verdicts[typeId_] = cast ? 1 : -1;
+  return cast;
+}
 
 // A type overrides a step when &T::Step names its own member rather than Component's.
 template <class T>
@@ -113,6 +137,8 @@ std::unique_ptr<T> MakeComponent() {
   base.steps_.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   base.steps_.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   base.steps_.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  static const uint32_t typeId = Component::NextTypeId();
+  base.typeId_ = typeId;
   return component;
 }
 

@@ -91,14 +91,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+      if (auto* t = c->As<T>(); t && !c->IsDestroyRequested()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) out.push_back(t);
+      if (auto* t = c->As<T>(); t && !c->IsDestroyRequested()) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth-first. Inactive ones only when asked.
@@ -131,7 +131,8 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !IsPrototype()) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& c : components_)
+      if (auto* t = c->As<T>(); t && !c->IsDestroyRequested()) out.push_back(t);
     for (GameObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void UpdateActiveInHierarchy();
