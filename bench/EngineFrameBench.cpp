@@ -21,16 +21,16 @@ constexpr int kObjectsPerStation = 100;  // 1,000 objects in all
 constexpr int kTweens = 500;
 constexpr int kRoutines = 200;
 
-// A swaying piece of hair on a stand: a little arithmetic and a transform write per frame.
-class Sway : public Component {
-  SALON_COMPONENT(Sway)
+// A piece riding a belt: reads the frame time, moves its object and wraps round at the end.
+class Ride : public Component {
+  SALON_COMPONENT(Ride)
  public:
-  float phase = 0;
   float speed = 1;
   void Update() override {
-    phase += speed * Time::DeltaTime();
-    if (phase > 360) phase -= 360;
-    Owner().SetLocalEulerAngles(Vec3(0, phase, 0));
+    Vec3 position = Owner().LocalPosition();
+    position.x += speed * Time::DeltaTime();
+    if (position.x > 10) position.x -= 10;
+    Owner().SetLocalPosition(position);
   }
 };
 
@@ -67,7 +67,7 @@ void BM_EngineFrame(benchmark::State& state) {
     station->SetLocalPosition(Vec3(static_cast<float>(s) * 2, 0, 0));
     for (int i = 0; i < kObjectsPerStation; ++i, ++made) {
       GameObject* piece = world.Create("Piece" + std::to_string(i), station);
-      piece->AddComponent<Sway>()->speed = 10 + static_cast<float>(made % 7);
+      piece->AddComponent<Ride>()->speed = 1 + static_cast<float>(made % 7) * 0.1f;
       if (made < kTweens) {
         TweenHandle tween = made % 2 ? Tweens::LocalMove(*piece, Vec3(0, 1, 0), 0.75f)
                                      : Tweens::Scale(*piece, 1.2f, 0.5f).SetEase(Ease::OutBack);
