@@ -65,6 +65,9 @@ int32_t ColorOf(const GameObject& piece) {
   return hair ? hair->colorIndex : -1;
 }
 
+// How fast the belt carries a piece, in metres a second.
+constexpr float kBeltSpeed = 1.0f;
+
 bool TakeWish(std::vector<Wish>& wishes, int32_t style, int32_t color) {
   for (auto it = wishes.begin(); it != wishes.end(); ++it)
     if (it->style == style && (color < 0 || it->color == color)) {
@@ -77,6 +80,18 @@ bool TakeWish(std::vector<Wish>& wishes, int32_t style, int32_t color) {
 }  // namespace
 
 void Autoplayer::Start() {
+  // The furniture stays put through a day; pieces and money come and go.
+  if (World* world = Owner().GetWorld()) {
+    for (TableController* table : world->FindObjectsOfType<TableController>())
+      tables_.emplace_back(table);
+    for (QueueController* queue : world->FindObjectsOfType<QueueController>())
+      queues_.emplace_back(queue);
+    for (HairPainter* machine : world->FindObjectsOfType<HairPainter>())
+      machines_.emplace_back(machine);
+    for (DetectPlayer* zone : world->FindObjectsOfType<DetectPlayer>())
+      if (const Collider* trigger = zone->Owner().GetComponentInChildren<Collider>())
+        zones_.push_back(trigger->WorldBounds());
+  }
   BuildGrid();
   Log::Info("Autoplayer: playing");
 }
@@ -127,6 +142,7 @@ void Autoplayer::Update() {
     lastTask_ = goal->task;
     task = goal->task;
     taskClock_ = 0;
+    Log::Info("Autoplayer: " + task);
   }
   taskClock_ += Time::DeltaTime();
   Steer(*goal);
@@ -138,43 +154,52 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
   if (!player || !world) return std::nullopt;
   const Vec3 me = player->Owner().Position();
 
-  // What customers want: seated ones first, the most impatient first; then those on their
-  // way to a table; then the queue.
+  // What customers want: seated ones first, the most impatient first; then those walking to
+  // a table; then the line.
   std::vector<Wish> wishes;
-  for (TableController* table : world->FindObjectsOfType<TableController>()) {
+  for (const Ref<TableController>& ref : tables_) {
+    TableController* table = ref.Get();
+    if (!table) continue;
     CustomerController* customer = table->_customerController.Get();
-    if (!customer) continue;
+    if (!customer || customer->_states == CustomerController::States::Happy) continue;
     const bool seated = table->_status == TableController::Status::WaitingHair;
     const bool coming = table->_status == TableController::Status::Busy;
     if (!seated && !coming) continue;
-    if (customer->_states == CustomerController::States::Happy) continue;
+    const DetectPlayer* zone = table->_detectPlayer.Get();
+    // A seated customer whose zone has closed is served or leaving.
+    if (seated && (!zone || zone->isIdle)) continue;
     const HairUIController* bubble = customer->_hairUIController.Get();
     if (!bubble) continue;
     Wish wish{bubble->hairIndex, bubble->colorIndex, table, seated, 1e9f};
     if (seated)
       if (const TableCounter* counter = table->_tableCounter.Get())
         wish.patience = counter->currentTimer;
-    // A seated customer whose hair was already delivered is on the way out.
-    if (seated && table->_detectPlayer && table->_detectPlayer->isIdle && !wish.table) continue;
     wishes.push_back(wish);
   }
   std::stable_sort(wishes.begin(), wishes.end(), [](const Wish& a, const Wish& b) {
     if (a.seated != b.seated) return a.seated;
     return a.patience < b.patience;
   });
-  for (QueueController* queue : world->FindObjectsOfType<QueueController>())
-    for (const Ref<CustomerController>& waiting : queue->customers)
-      if (const CustomerController* c = waiting.Get())
-        if (const HairUIController* bubble = c->_hairUIController.Get())
-          wishes.push_back({bubble->hairIndex, bubble->colorIndex, nullptr, false, 1e9f});
+  for (const Ref<QueueController>& ref : queues_)
+    if (const QueueController* queue = ref.Get())
+      for (const Ref<CustomerController>& waiting : queue->customers)
+        if (const CustomerController* c = waiting.Get())
+          if (const HairUIController* bubble = c->_hairUIController.Get())
+            wishes.push_back({bubble->hairIndex, bubble->colorIndex, nullptr, false, 1e9f});
 
   std::vector<HairPainter*> machines;
-  for (HairPainter* machine : world->FindObjectsOfType<HairPainter>())
-    if (machine->Enabled() && machine->colorIndex >= 0) machines.push_back(machine);
+  for (const Ref<HairPainter>& ref : machines_)
+    if (HairPainter* machine = ref.Get())
+      if (machine->Enabled() && machine->colorIndex >= 0 && machine->_detectPlayer)
+        machines.push_back(machine);
   auto machineOf = [&](int32_t color) -> HairPainter* {
     for (HairPainter* m : machines)
       if (m->colorIndex == color) return m;
     return nullptr;
+  };
+  // A machine that takes a piece now: idle, with its zone listening.
+  auto takesPiece = [](const HairPainter* m) {
+    return m && m->_printerStatus == HairPainter::PrinterStatus::Idle && !m->_detectPlayer->isIdle;
   };
   auto zoneGoal = [](const DetectPlayer& zone, const std::string& what) {
     Goal g;
@@ -184,18 +209,37 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
     g.task = what;
     return g;
   };
+  auto waitBeside = [&](const DetectPlayer& zone, const std::string& what) {
+    Goal g = zoneGoal(zone, what);
+    g.position += Vec3(0, 0, -1.2f);
+    g.radius = 0.4f;
+    g.standStill = false;
+    return g;
+  };
 
-  // Pieces already under way take the wishes they will answer.
+  // Wishes that no piece under way answers yet. A machine's piece counts for the wish of its
+  // style and the machine's colour.
   std::vector<Wish> open = wishes;
   for (HairPainter* machine : machines)
     if (machine->_printerStatus != HairPainter::PrinterStatus::Idle)
       if (const GameObject* piece = machine->hair.Get())
         TakeWish(open, StyleOf(*piece), machine->colorIndex);
 
-  const PlayerController::Status carrying = player->CollectStatus();
-  const GameObject* held = player->hair.Get();
+  // A finished piece that a seated or coming customer wants, waiting in its machine.
+  HairPainter* readyForSomeone = nullptr;
+  HairPainter* readyForLine = nullptr;
+  for (HairPainter* machine : machines) {
+    if (machine->_printerStatus != HairPainter::PrinterStatus::Ready) continue;
+    const GameObject* piece = machine->hair.Get();
+    if (!piece) continue;
+    for (const Wish& wish : wishes)
+      if (wish.style == StyleOf(*piece) && wish.color == machine->colorIndex) {
+        if (wish.table && !readyForSomeone) readyForSomeone = machine;
+        if (!wish.table && !readyForLine) readyForLine = machine;
+        break;
+      }
+  }
 
-  // Trash: the bin's zone.
   auto trashGoal = [&]() -> std::optional<Goal> {
     TrashController* bin = TrashController::Instance();
     if (!bin) return std::nullopt;
@@ -207,94 +251,100 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
     return g;
   };
 
+  const PlayerController::Status carrying = player->CollectStatus();
+  const GameObject* held = player->hair.Get();
   if (carrying != PlayerController::Status::collecting && held) {
     const int32_t style = StyleOf(*held);
     const bool colored = carrying == PlayerController::Status::hairWithColor;
     const int32_t color = colored ? ColorOf(*held) : -1;
-    // Deliver to a seated customer who wants exactly this.
-    if (colored)
+    if (colored) {
+      // Hand it to a seated customer who wants exactly this, the most impatient first.
       for (const Wish& wish : wishes)
-        if (wish.seated && wish.style == style && wish.color == color && wish.table)
-          if (DetectPlayer* zone = wish.table->_detectPlayer.Get(); zone && !zone->isIdle)
-            return zoneGoal(*zone, "deliver");
-    // Otherwise dye it for someone who wants this style (a coloured piece of the wrong
-    // colour can be dyed again).
+        if (wish.seated && wish.style == style && wish.color == color)
+          return zoneGoal(*wish.table->_detectPlayer, "deliver");
+      // Someone walking to a table wants it: meet them there.
+      for (const Wish& wish : wishes)
+        if (!wish.seated && wish.table && wish.style == style && wish.color == color)
+          if (const DetectPlayer* zone = wish.table->_detectPlayer.Get())
+            return waitBeside(*zone, "wait to deliver");
+    }
+    // Hands full while a seated customer's piece waits in its machine: free them.
+    const bool blocking = readyForSomeone != nullptr;
+    // Dye it for someone who wants this style in another colour.
     for (const Wish& wish : open) {
       if (wish.style != style || wish.color == color) continue;
       HairPainter* machine = machineOf(wish.color);
-      if (!machine) continue;
-      DetectPlayer* zone = machine->_detectPlayer.Get();
-      if (!zone) continue;
-      if (machine->_printerStatus == HairPainter::PrinterStatus::Idle && !zone->isIdle)
-        return zoneGoal(*zone, "dye");
-      // The machine is busy: wait beside it.
-      Goal g = zoneGoal(*zone, "wait to dye");
-      g.position += Vec3(0, 0, -1.2f);
-      g.standStill = false;
-      return g;
+      if (takesPiece(machine)) return zoneGoal(*machine->_detectPlayer, "dye");
     }
-    // A right piece for someone not seated yet: hold it near the tables.
-    if (colored)
-      for (const Wish& wish : wishes)
-        if (wish.style == style && wish.color == color && wish.table)
-          if (DetectPlayer* zone = wish.table->_detectPlayer.Get()) {
-            Goal g = zoneGoal(*zone, "deliver");
-            return g;
-          }
-    if (colored && TakeWish(open, style, color)) {
-      Goal g;
-      g.position = me;
-      g.task = "hold";
-      return g;
+    if (!blocking) {
+      // The machine it needs is busy: wait beside it.
+      for (const Wish& wish : open) {
+        if (wish.style != style || wish.color == color) continue;
+        if (HairPainter* machine = machineOf(wish.color))
+          if (machine->_printerStatus == HairPainter::PrinterStatus::Painting)
+            return waitBeside(*machine->_detectPlayer, "wait to dye");
+      }
+      // A right piece for someone still in line: hold it near the tables.
+      if (colored)
+        for (const Wish& wish : wishes)
+          if (!wish.table && wish.style == style && wish.color == color)
+            if (!tables_.empty())
+              if (const TableController* table = tables_.front().Get())
+                if (const DetectPlayer* zone = table->_detectPlayer.Get())
+                  return waitBeside(*zone, "hold");
     }
     return trashGoal();
   }
 
   // Empty hands: a finished piece someone wants.
-  for (HairPainter* machine : machines) {
-    if (machine->_printerStatus != HairPainter::PrinterStatus::Ready) continue;
-    const GameObject* piece = machine->hair.Get();
-    if (!piece) continue;
-    bool wanted = false;
-    for (const Wish& wish : wishes) wanted |= wish.style == StyleOf(*piece);
-    if (wanted)
-      if (DetectPlayer* zone = machine->_detectPlayer.Get()) return zoneGoal(*zone, "take dyed");
-  }
-  // A belt piece of a wanted style, the one the player can reach soonest.
+  if (HairPainter* machine = readyForSomeone ? readyForSomeone : readyForLine)
+    return zoneGoal(*machine->_detectPlayer, "take dyed");
+
+  // A belt piece for the most pressing open wish whose machine is free, the piece the
+  // player reaches soonest. A piece for a busy machine would only tie up the hands.
   const float speed = std::max(1.0f, player->axisLimit * player->speed);
+  // Customers at the tables come before the line.
+  std::vector<int32_t> wantedStyles;
+  for (const bool atTable : {true, false}) {
+    for (const Wish& wish : open)
+      if ((wish.table != nullptr) == atTable && takesPiece(machineOf(wish.color)))
+        wantedStyles.push_back(wish.style);
+    if (!wantedStyles.empty()) break;
+  }
   std::optional<Goal> best;
   float bestTime = std::numeric_limits<float>::max();
-  for (Collectable* piece : world->FindObjectsOfType<Collectable>()) {
-    if (!piece->isMoving || piece->isCollected) continue;
-    const int32_t style = StyleOf(piece->Owner());
-    bool wanted = false;
-    for (const Wish& wish : open) wanted |= wish.style == style;
-    if (!wanted) continue;
-    const GameObject* end = piece->target.Get();
-    const Vec3 at = piece->Owner().Position();
-    const float endZ = end ? end->Position().z + 1 : at.z;
-    // The belt's speed: 15 s from the spawner to the end.
-    const float beltSpeed = 1.0f;
-    const float direction = endZ < at.z ? -1.0f : 1.0f;
-    float t = FlatDistance(me, at) / speed;
-    Vec3 meet = at;
-    for (int i = 0; i < 4; ++i) {
-      meet = at + Vec3(0, 0, direction * beltSpeed * t);
-      if ((direction < 0 && meet.z < endZ + 0.5f) || (direction > 0 && meet.z > endZ - 0.5f)) {
-        t = -1;
-        break;
+  if (!wantedStyles.empty()) {
+    for (Collectable* piece : world->FindObjectsOfType<Collectable>()) {
+      if (!piece->isMoving || piece->isCollected) continue;
+      const int32_t style = StyleOf(piece->Owner());
+      if (std::find(wantedStyles.begin(), wantedStyles.end(), style) == wantedStyles.end())
+        continue;
+      const GameObject* end = piece->target.Get();
+      const Vec3 at = piece->Owner().Position();
+      const float endZ = end ? end->Position().z + 1 : at.z;
+      // Where the player meets the piece riding the belt.
+      const float direction = endZ < at.z ? -1.0f : 1.0f;
+      float t = FlatDistance(me, at) / speed;
+      Vec3 meet = at;
+      for (int i = 0; i < 4; ++i) {
+        meet = at + Vec3(0, 0, direction * kBeltSpeed * t);
+        if ((direction < 0 && meet.z < endZ + 0.5f) || (direction > 0 && meet.z > endZ - 0.5f)) {
+          t = -1;
+          break;
+        }
+        t = FlatDistance(me, meet) / speed;
       }
-      t = FlatDistance(me, meet) / speed;
+      if (t < 0 || t >= bestTime) continue;
+      bestTime = t;
+      Goal g;
+      g.position = meet;
+      g.radius = 0.1f;
+      g.task = "pick up";
+      g.piece = &piece->Owner();
+      best = g;
     }
-    if (t < 0 || t >= bestTime) continue;
-    bestTime = t;
-    Goal g;
-    g.position = meet;
-    g.radius = 0.1f;
-    g.task = "pick up";
-    best = g;
   }
-  // Money on the belt is worth a short walk.
+  // Money on the belt is worth a short detour, and all of the walk when idle.
   for (Money* money : world->FindObjectsOfType<Money>()) {
     if (money->isColledted) continue;
     const Vec3 at = money->Owner().Position();
@@ -310,7 +360,10 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
     }
   }
   if (best) return best;
-  // Nothing to do: wait by the middle of the belt.
+  // Nothing to do: wait by a machine about to finish a wanted piece, else by the belt.
+  for (HairPainter* machine : machines)
+    if (machine->_printerStatus == HairPainter::PrinterStatus::Painting)
+      return waitBeside(*machine->_detectPlayer, "wait for dye");
   if (CollectableSpawner* spawner = CollectableSpawner::Instance()) {
     Goal g;
     const Vec3 head = spawner->Owner().Position();
@@ -323,10 +376,15 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
   return std::nullopt;
 }
 
-void Autoplayer::Steer(const Goal& goal) {
+void Autoplayer::Steer(const Goal& wanted) {
   PlayerController* player = PlayerController::Instance();
   if (!player) return;
   const Vec3 me = player->Owner().Position();
+  // Standing still in a station zone hands over what the player holds, so with full hands
+  // every stop but the ones meant for a zone is made outside them all.
+  Goal goal = wanted;
+  const bool holding = player->CollectStatus() != PlayerController::Status::collecting;
+  if (holding && !goal.standStill) goal.position = OutsideZones(goal.position);
   if (FlatDistance(me, goal.position) <= goal.radius) {
     Input::SetScriptedJoystick(std::nullopt);
     path_.clear();
@@ -334,7 +392,9 @@ void Autoplayer::Steer(const Goal& goal) {
   }
   replanClock_ -= Time::DeltaTime();
   if (path_.empty() || FlatDistance(pathGoal_, goal.position) > 0.5f || replanClock_ <= 0) {
-    path_ = FindPath(me, goal.position);
+    const bool emptyHands = !holding;
+    if (emptyHands) MarkPiecesToAvoid(goal.piece.Get());
+    path_ = FindPath(me, goal.position, emptyHands);
     pathGoal_ = goal.position;
     replanClock_ = 0.5f;
   }
@@ -397,6 +457,29 @@ void Autoplayer::BuildGrid() {
     }
 }
 
+bool Autoplayer::InZone(const Vec3& point) const {
+  const float margin = 1.0f;  // the reach of the player's trigger, and a little more
+  for (const Bounds& b : zones_)
+    if (point.x >= b.min.x - margin && point.x <= b.max.x + margin && point.z >= b.min.z - margin &&
+        point.z <= b.max.z + margin)
+      return true;
+  return false;
+}
+
+Vec3 Autoplayer::OutsideZones(const Vec3& point) const {
+  if (!InZone(point) || gridWidth_ == 0) return point;
+  const int cx = static_cast<int>(std::round((point.x - gridMin_.x) / cell_));
+  const int cz = static_cast<int>(std::round((point.z - gridMin_.y) / cell_));
+  for (int r = 1; r < 24; ++r)
+    for (int dz = -r; dz <= r; ++dz)
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dz)) != r || Blocked(cx + dx, cz + dz)) continue;
+        const Vec3 spot(gridMin_.x + (cx + dx) * cell_, 0, gridMin_.y + (cz + dz) * cell_);
+        if (!InZone(spot)) return spot;
+      }
+  return point;
+}
+
 bool Autoplayer::Blocked(int x, int z) const {
   if (x < 0 || z < 0 || x >= gridWidth_ || z >= gridDepth_) return true;
   return blocked_[static_cast<size_t>(z * gridWidth_ + x)] != 0;
@@ -415,8 +498,36 @@ Vec3 Autoplayer::NearestFree(const Vec3& point) const {
   return point;
 }
 
-std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to) const {
+void Autoplayer::MarkPiecesToAvoid(const GameObject* except) {
+  avoid_.assign(blocked_.size(), 0);
+  World* world = Owner().GetWorld();
+  if (!world || gridWidth_ == 0) return;
+  // The player's trigger reaches 0.9 m; the piece rides on while the path is walked.
+  const float side = 1.3f, ahead = 1.6f, behind = 0.5f;
+  for (Collectable* piece : world->FindObjectsOfType<Collectable>()) {
+    if (!piece->isMoving || piece->isCollected || &piece->Owner() == except) continue;
+    const Vec3 at = piece->Owner().Position();
+    const GameObject* end = piece->target.Get();
+    const float direction = end && end->Position().z > at.z ? 1.0f : -1.0f;
+    const float zLo = direction > 0 ? at.z - behind : at.z - ahead;
+    const float zHi = direction > 0 ? at.z + ahead : at.z + behind;
+    const int x0 = std::max(0, static_cast<int>(std::floor((at.x - side - gridMin_.x) / cell_)));
+    const int x1 =
+        std::min(gridWidth_ - 1, static_cast<int>(std::ceil((at.x + side - gridMin_.x) / cell_)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((zLo - gridMin_.y) / cell_)));
+    const int z1 =
+        std::min(gridDepth_ - 1, static_cast<int>(std::ceil((zHi - gridMin_.y) / cell_)));
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) avoid_[static_cast<size_t>(z * gridWidth_ + x)] = 1;
+  }
+}
+
+std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool avoidPieces) const {
   if (gridWidth_ == 0) return {to};
+  if (avoidPieces && avoid_.size() != blocked_.size()) avoidPieces = false;
+  auto closed = [&](int x, int z) {
+    return Blocked(x, z) || (avoidPieces && avoid_[static_cast<size_t>(z * gridWidth_ + x)]);
+  };
   auto cellOf = [&](const Vec3& p) {
     const Vec3 free = NearestFree(p);
     return std::pair<int, int>{static_cast<int>(std::round((free.x - gridMin_.x) / cell_)),
@@ -446,9 +557,9 @@ std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to) const {
     const int x = current % gridWidth_, z = current / gridWidth_;
     for (const auto& step : kSteps) {
       const int nx = x + step[0], nz = z + step[1];
-      if (Blocked(nx, nz)) continue;
+      if (closed(nx, nz)) continue;
       // No cutting corners past furniture.
-      if (step[0] != 0 && step[1] != 0 && (Blocked(x + step[0], z) || Blocked(x, z + step[1])))
+      if (step[0] != 0 && step[1] != 0 && (closed(x + step[0], z) || closed(x, z + step[1])))
         continue;
       const int next = nz * gridWidth_ + nx;
       const float stepCost = (step[0] != 0 && step[1] != 0) ? 1.4142f : 1.0f;
@@ -460,7 +571,8 @@ std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to) const {
       }
     }
   }
-  if (came[static_cast<size_t>(goal)] < 0 && goal != start) return {to};
+  if (came[static_cast<size_t>(goal)] < 0 && goal != start)
+    return avoidPieces ? FindPath(from, to, false) : std::vector<Vec3>{to};
   // Walk back, keeping only the corners.
   std::vector<Vec3> cells;
   for (int at = goal; at != -1 && at != start; at = came[static_cast<size_t>(at)])

@@ -5,12 +5,19 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/Bounds.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 
 namespace salon {
+
+class HairPainter;
+class QueueController;
+class TableController;
 
 class Autoplayer : public platform::Component {
   SALON_COMPONENT(Autoplayer)
@@ -44,14 +51,28 @@ class Autoplayer : public platform::Component {
     float radius = 0.3f;      // close enough
     bool standStill = false;  // stay released once there (station zones)
     std::string task;
+    // The belt piece the bot means to pick up: the only one it need not walk around.
+    platform::Ref<platform::GameObject> piece;
   };
 
   std::optional<Goal> Decide();
-  void Steer(const Goal& goal);
+  void Steer(const Goal& wanted);
   void BuildGrid();
   bool Blocked(int x, int z) const;
-  std::vector<platform::Vec3> FindPath(const platform::Vec3& from, const platform::Vec3& to) const;
+  bool InZone(const platform::Vec3& point) const;
+  // The free floor spot nearest to point that lies in no station zone.
+  platform::Vec3 OutsideZones(const platform::Vec3& point) const;
+  // avoidPieces: walk around the pieces riding the belt (empty hands pick up what they touch).
+  std::vector<platform::Vec3> FindPath(const platform::Vec3& from, const platform::Vec3& to,
+                                       bool avoidPieces) const;
+  void MarkPiecesToAvoid(const platform::GameObject* except);
   platform::Vec3 NearestFree(const platform::Vec3& point) const;
+
+  // The salon's stations, found once when the day begins.
+  std::vector<platform::Ref<TableController>> tables_;
+  std::vector<platform::Ref<QueueController>> queues_;
+  std::vector<platform::Ref<HairPainter>> machines_;
+  std::vector<platform::Bounds> zones_;
 
   float clock_ = 0;
   bool tapped_ = false;
@@ -62,6 +83,8 @@ class Autoplayer : public platform::Component {
   int gridWidth_ = 0, gridDepth_ = 0;
   float cell_ = 0.25f;
   std::vector<uint8_t> blocked_;
+  // Cells near a belt piece, marked afresh at every plan.
+  std::vector<uint8_t> avoid_;
   // The path being walked and the goal it leads to.
   std::vector<platform::Vec3> path_;
   platform::Vec3 pathGoal_{1e9f, 0, 1e9f};
