@@ -240,6 +240,11 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
       }
   }
 
+  // A customer at a table whose wish no piece under way answers: holding a piece for the
+  // line would keep the hands from it.
+  bool tableNeedsWork = false;
+  for (const Wish& wish : open) tableNeedsWork |= wish.table != nullptr;
+
   auto trashGoal = [&]() -> std::optional<Goal> {
     TrashController* bin = TrashController::Instance();
     if (!bin) return std::nullopt;
@@ -285,7 +290,7 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
             return waitBeside(*machine->_detectPlayer, "wait to dye");
       }
       // A right piece for someone still in line: hold it near the tables.
-      if (colored)
+      if (colored && !tableNeedsWork)
         for (const Wish& wish : wishes)
           if (!wish.table && wish.style == style && wish.color == color)
             if (!tables_.empty())
@@ -297,7 +302,9 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
   }
 
   // Empty hands: a finished piece someone wants.
-  if (HairPainter* machine = readyForSomeone ? readyForSomeone : readyForLine)
+  if (HairPainter* machine = readyForSomeone  ? readyForSomeone
+                             : tableNeedsWork ? nullptr
+                                              : readyForLine)
     return zoneGoal(*machine->_detectPlayer, "take dyed");
 
   // A belt piece for the most pressing open wish whose machine is free, the piece the
