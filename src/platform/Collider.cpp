@@ -9,14 +9,11 @@
 namespace platform {
 
 namespace {
-void CollectEnabled(const GameObject& object, std::vector<Collider*>& out) {
-  // An object whose destruction is requested takes its whole subtree with it.
-  if (!object.ActiveInHierarchy() || object.IsDestroyRequested()) return;
-  for (const auto& component : object.Components()) {
-    if (!component->Enabled() || component->IsDestroyRequested()) continue;
-    if (auto* collider = dynamic_cast<Collider*>(component.get())) out.push_back(collider);
-  }
-  for (const GameObject* child : object.Children()) CollectEnabled(*child, out);
+// An object whose destruction is requested takes its whole subtree with it.
+bool Doomed(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->Parent())
+    if (o->IsDestroyRequested()) return true;
+  return false;
 }
 }  // namespace
 
@@ -25,8 +22,11 @@ void Collider::OnDisable() {
 }
 
 std::vector<Collider*> Collider::AllEnabled(const World& world) {
-  std::vector<Collider*> colliders;
-  for (const GameObject* root : world.Roots()) CollectEnabled(*root, colliders);
+  std::vector<Collider*> colliders = world.FindObjectsOfType<Collider>();
+  colliders.erase(
+      std::remove_if(colliders.begin(), colliders.end(),
+                     [](const Collider* c) { return !c->Enabled() || Doomed(c->Owner()); }),
+      colliders.end());
   std::sort(colliders.begin(), colliders.end(),
             [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
   return colliders;

@@ -123,6 +123,9 @@ T* Component::As() {
   static std::vector<int8_t> verdicts;
   if (typeId_ >= verdicts.size()) verdicts.resize(typeId_ + 1, 0);
   if (verdicts[typeId_] < 0) return nullptr;
+  // A known T: a plain downcast does, unless T is an interface beside Component.
+  if constexpr (std::is_base_of_v<Component, T>)
+    if (verdicts[typeId_] > 0) return static_cast<T*>(this);
   T* cast = dynamic_cast<T*>(this);
   verdicts[typeId_] = cast ? 1 : -1;
   return cast;

@@ -31,6 +31,7 @@ void GameObject::UpdateActiveInHierarchy() {
   std::vector<GameObject*> changed;
   CollectActivationChanges(changed);
   if (!world_) return;
+  if (!changed.empty()) world_->Changed();
   for (GameObject* object : changed)
     world_->OnActivationChanged(*object, object->activeInHierarchy_);
 }
@@ -85,6 +86,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     world_->RemoveFromRoots(*this);
   }
   parent_ = parent;
+  if (world_) world_->Changed();
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (world_) {

@@ -10,6 +10,7 @@ namespace platform {
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   destination_ = target;
+  destinationSnapped_ = false;
   hasDestination_ = true;
   arrived_ = false;
   NavigationSystem* system = NavigationSystem::Current();

@@ -59,6 +59,9 @@ class NavMeshAgent : public Component {
   // The backend steers toward the destination now.
   bool requested_ = false;
   Vec3 destination_{0, 0, 0};
+  // The destination's nearest point on the mesh, found once per destination.
+  Vec3 destinationOnMesh_{0, 0, 0};
+  bool destinationSnapped_ = false;
   // The backend's id for this agent while it walks the mesh; -1 when it has none.
   int backendId_ = -1;
 };

@@ -65,6 +65,9 @@ void Footprint(const NavBox& box, const Vec3& half, float out[4][3], float y) {
   }
 }
 
+// The crowd's avoidance settings slot the agents use.
+constexpr unsigned char kAvoidanceType = 3;
+
 dtCrowdAgentParams CrowdParams(const NavAgentParams& params) {
   dtCrowdAgentParams p{};
   p.radius = params.radius;
@@ -75,7 +78,7 @@ dtCrowdAgentParams CrowdParams(const NavAgentParams& params) {
   p.pathOptimizationRange = params.radius * 30.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                   DT_CROWD_OBSTACLE_AVOIDANCE;
-  p.obstacleAvoidanceType = 3;
+  p.obstacleAvoidanceType = kAvoidanceType;
   p.separationWeight = 0;
   p.queryFilterType = 0;
   return p;
@@ -328,6 +331,13 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
     return false;
   }
   crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
+  // Customers walk a few at a time through an open salon: a coarse velocity search steers
+  // them round each other well enough, at a fraction of the finest one's cost.
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(kAvoidanceType);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd->setObstacleAvoidanceParams(kAvoidanceType, &avoidance);
   mesh_ = std::move(mesh);
   query_ = std::move(query);
   crowd_ = std::move(crowd);

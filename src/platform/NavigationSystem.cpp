@@ -107,6 +107,7 @@ bool NavigationSystem::Rebuild(World& world) {
     if (NavMeshAgent* agent = ref.Get()) {
       agent->backendId_ = -1;
       agent->requested_ = false;
+      agent->destinationSnapped_ = false;
     }
   if (!backend_->Build(input, error)) {
     // A scene without floor simply has no walking; say so once, and only if someone walks.
@@ -193,9 +194,12 @@ void NavigationSystem::Step(float dt) {
     }
     // Crowd agents never stop by themselves: halt within the stopping distance.
     if (agent->requested_) {
-      Vec3 target;
-      if (!backend_->NearestPoint(agent->destination_, target)) target = agent->destination_;
-      const Vec3 offset = target - position;
+      if (!agent->destinationSnapped_) {
+        if (!backend_->NearestPoint(agent->destination_, agent->destinationOnMesh_))
+          agent->destinationOnMesh_ = agent->destination_;
+        agent->destinationSnapped_ = true;
+      }
+      const Vec3 offset = agent->destinationOnMesh_ - position;
       const float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z);
       if (distance <= std::max(agent->stoppingDistance, 0.01f)) {
         agent->arrived_ = true;

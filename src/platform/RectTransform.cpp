@@ -6,48 +6,84 @@
 #include "platform/Canvas.h"
 #include "platform/GameObject.h"
 #include "platform/Screen.h"
+#include "platform/World.h"
 
 namespace platform {
 
 namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
+// The layout pass under way (0: none), and how many there have been.
+uint64_t activePass = 0;
+uint64_t passCount = 0;
+
 Vec2 XY(const Vec3& v) {
   return {v.x, v.y};
 }
 }  // namespace
 
+const RectTransform::Links& RectTransform::CurrentLinks() const {
+  const GameObject& object = Owner();
+  const World* world = object.GetWorld();
+  const uint64_t revision = world ? world->Revision() : 0;
+  if (world && revision == linksRevision_) return links_;
+  auto topmost = [](const GameObject& o) {
+    return !o.Parent() || !o.Parent()->GetComponentInParent<Canvas>();
+  };
+  links_ = {};
+  links_.ownCanvas = object.GetComponent<Canvas>();
+  links_.ownCanvasTopmost = links_.ownCanvas && topmost(object);
+  if (const GameObject* parent = object.Parent()) {
+    links_.parentRect = parent->GetComponent<RectTransform>();
+    links_.parentCanvas = parent->GetComponent<Canvas>();
+    links_.parentCanvasTopmost = links_.parentCanvas && topmost(*parent);
+  }
+  linksRevision_ = revision;
+  return links_;
+}
+
 Canvas* RectTransform::ScreenRootCanvas() const {
-  Canvas* canvas = Owner().GetComponent<Canvas>();
-  return canvas && canvas->IsScreenRoot() ? canvas : nullptr;
+  const Links& links = CurrentLinks();
+  return links.ownCanvasTopmost && links.ownCanvas->IsScreenSpace() ? links.ownCanvas : nullptr;
 }
 
 bool RectTransform::HasLayoutParent() const {
-  const GameObject* parent = Owner().Parent();
-  return parent && (parent->GetComponent<RectTransform>() || parent->GetComponent<Canvas>());
+  const Links& links = CurrentLinks();
+  return links.parentRect || links.parentCanvas;
 }
 
 Vec2 RectTransform::EffectivePivot() const {
   return ScreenRootCanvas() ? kCentre : pivot;
 }
 
+void RectTransform::BeginLayoutPass() {
+  activePass = ++passCount;
+}
+
+void RectTransform::EndLayoutPass() {
+  activePass = 0;
+}
+
 Vec2 RectTransform::Size() const {
-  if (ScreenRootCanvas()) return Screen::CanvasSize();
-  return ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+  if (activePass != 0 && sizePass_ == activePass) return passSize_;
+  const Vec2 size = ScreenRootCanvas() ? Screen::CanvasSize()
+                                       : ParentSize() * (anchorMax - anchorMin) + sizeDelta;
+  if (activePass != 0) {
+    passSize_ = size;
+    sizePass_ = activePass;
+  }
+  return size;
 }
 
 Vec2 RectTransform::ParentSize() const {
-  const GameObject* parent = Owner().Parent();
-  if (!parent) return {0, 0};
-  if (const auto* rect = parent->GetComponent<RectTransform>()) return rect->Size();
-  if (const auto* canvas = parent->GetComponent<Canvas>(); canvas && canvas->IsScreenRoot())
-    return Screen::CanvasSize();
+  const Links& links = CurrentLinks();
+  if (links.parentRect) return links.parentRect->Size();
+  if (links.parentCanvasTopmost && links.parentCanvas->IsScreenSpace()) return Screen::CanvasSize();
   return {0, 0};
 }
 
 Vec2 RectTransform::AnchorOffset() const {
-  const GameObject* parent = Owner().Parent();
-  const auto* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+  const RectTransform* parentRect = CurrentLinks().parentRect;
   const Vec2 parentPivot = parentRect ? parentRect->EffectivePivot() : kCentre;
   // With stretched anchors the reference point slides across the anchor span with the pivot,
   // so that anchoredPosition 0 keeps the element's pivot where the anchors put it.

@@ -7,6 +7,8 @@
 // object; anchoredPosition is kept in step with it.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -53,6 +55,10 @@ class RectTransform : public Component {
   // The parent's rectangle size (the canvas size for a canvas's direct children).
   Vec2 ParentSize() const;
 
+  // Brackets a layout pass: sizes stay put through one, so each is worked out once.
+  static void BeginLayoutPass();
+  static void EndLayoutPass();
+
   void SetAnchoredPosition(const Vec2& position);
   // Re-derives anchoredPosition from the local position (after tweens moved the object),
   // and the local position from anchoredPosition when the parent's size changed (or the
@@ -78,6 +84,21 @@ class RectTransform : public Component {
   Vec2 lastAnchorOffset_{0, 0};
   Vec2 syncedAnchoredPosition_{0, 0};
   Ref<GameObject> lastParent_;
+  // The UI components around this one, looked up again whenever the scene's hierarchy or
+  // components change (the world's revision moves on).
+  struct Links {
+    Canvas* ownCanvas = nullptr;
+    bool ownCanvasTopmost = false;  // no canvas above it
+    const RectTransform* parentRect = nullptr;
+    Canvas* parentCanvas = nullptr;
+    bool parentCanvasTopmost = false;
+  };
+  const Links& CurrentLinks() const;
+  mutable Links links_;
+  mutable uint64_t linksRevision_ = ~uint64_t{0};
+  // The size worked out in the layout pass numbered sizePass_.
+  mutable Vec2 passSize_{0, 0};
+  mutable uint64_t sizePass_ = 0;
 };
 
 }  // namespace platform

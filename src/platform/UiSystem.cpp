@@ -189,8 +189,10 @@ void UiSystem::FitScreenCanvases(World& world) {
 void UiSystem::Layout(World& world) {
   lastCanvasSize_ = Screen::CanvasSize();
   FitScreenCanvases(world);
+  RectTransform::BeginLayoutPass();
   for (RectTransform* rect : world.FindObjectsOfType<RectTransform>())
     if (rect->Enabled()) rect->Sync();
+  RectTransform::EndLayoutPass();
 }
 
 }  // namespace platform

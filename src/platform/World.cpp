@@ -54,6 +54,7 @@ GameObject* World::Create(std::string name, GameObject* parent) {
 
 void World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
   GameObject* adopted = object.get();
+  Changed();
   adopted->parent_ = parent;
   if (parent)
     parent->children_.push_back(adopted);
@@ -109,6 +110,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
   }
 
   // 3. Attach, then wake the active part of the copy.
+  Changed();
   root->parent_ = parent;
   if (parent)
     parent->children_.push_back(root);
@@ -149,6 +151,7 @@ void World::Destroy(GameObject& object, float delay) {
     return;
   }
   if (object.destroyRequested_) return;
+  Changed();
   object.destroyRequested_ = true;
   destroyObjects_.emplace_back(&object);
 }
@@ -159,6 +162,7 @@ void World::Destroy(Component& component, float delay) {
     return;
   }
   if (component.destroyRequested_) return;
+  Changed();
   component.destroyRequested_ = true;
   destroyComponents_.emplace_back(&component);
 }
@@ -213,6 +217,7 @@ void World::EndLoading() {
 // --- lifecycle bookkeeping
 
 void World::OnComponentAdded(Component& component) {
+  Changed();
   if (IsPrototypeWorld()) return;
   if (component.steps_.update) updateList_.push_back(&component);
   if (component.steps_.lateUpdate) lateUpdateList_.push_back(&component);
@@ -241,6 +246,7 @@ void World::OnActivationChanged(GameObject& object, bool active) {
 }
 
 void World::OnEnabledChanged(Component& component) {
+  Changed();
   if (IsPrototypeWorld() || loading_) return;
   if (component.enabled_) {
     if (!component.owner_->ActiveInHierarchy()) return;
@@ -347,6 +353,7 @@ void World::FlushDestroyed(double now) {
 }
 
 void World::DestroyNow(GameObject& object) {
+  Changed();
   std::vector<GameObject*> subtree;
   std::function<void(GameObject&)> collect = [&](GameObject& o) {
     subtree.push_back(&o);
@@ -383,6 +390,7 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::DestroyComponentNow(Component& component) {
+  Changed();
   Disable(component);
   component.destroyRequested_ = true;
   if (component.awoken_) component.OnDestroy();
@@ -396,10 +404,12 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::RemoveFromRoots(GameObject& object) {
+  Changed();
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
 }
 
 void World::AddRoot(GameObject& object) {
+  Changed();
   roots_.push_back(&object);
 }
 

@@ -5,9 +5,11 @@
 // Template prototypes live in a World of their own that never runs a lifecycle step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -55,20 +57,22 @@ class World {
   // The first component of type T on an active object, in hierarchy order.
   template <class T>
   T* FindFirstObjectOfType() const {
-    T* found = nullptr;
-    if (tearingDown_) return found;
-    for (GameObject* root : roots_) {
-      if ((found = root->GetComponentInChildren<T>(false))) break;
-    }
-    return found;
+    if (tearingDown_) return nullptr;
+    const std::vector<void*>& found = Cached<T>(false);
+    return found.empty() ? nullptr : static_cast<T*>(found.front());
   }
+  // Every component of type T, in hierarchy order; on active objects unless includeInactive.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    const std::vector<void*>& found = Cached<T>(includeInactive);
     std::vector<T*> out;
-    for (GameObject* root : roots_)
-      for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    out.reserve(found.size());
+    for (void* t : found) out.push_back(static_cast<T*>(t));
     return out;
   }
+  // Goes up whenever the hierarchy, an object's activity or a component's presence or
+  // enabled state changes; searches are remembered until it does.
+  uint64_t Revision() const { return revision_; }
   size_t ObjectCount() const { return objects_.size(); }
 
   // The scene's sky, drawn behind everything (a material with Sky shading).
@@ -109,6 +113,29 @@ class World {
   void AddRoot(GameObject& object);
   template <class Step>
   void RunStep(std::vector<Component*>& list, Step step);
+  void Changed() { ++revision_; }
+
+  // One search result per component type and activity filter, valid for one revision.
+  struct SearchCache {
+    uint64_t revision = ~uint64_t{0};
+    std::vector<void*> found;
+  };
+  template <class T>
+  static const void* TypeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  template <class T>
+  const std::vector<void*>& Cached(bool includeInactive) const {
+    SearchCache& cache = searches_[includeInactive ? 1 : 0][TypeKey<T>()];
+    if (cache.revision != revision_) {
+      cache.found.clear();
+      for (GameObject* root : roots_)
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) cache.found.push_back(t);
+      cache.revision = revision_;
+    }
+    return cache.found;
+  }
 
   Kind kind_;
   std::string name_;
@@ -128,6 +155,8 @@ class World {
   std::vector<Delayed> delayed_;
   RoutineScheduler routines_;
   TweenManager tweens_;
+  uint64_t revision_ = 0;
+  mutable std::unordered_map<const void*, SearchCache> searches_[2];
 };
 
 }  // namespace platform
