@@ -16,22 +16,28 @@ using namespace platform;
 
 void AutoplaySystem::OnSceneLoaded(World& world) {
   countedThisScene_ = false;
+  bot_ = nullptr;
   // Only level scenes have a day to play; the splash plays itself.
   bool isLevel = false;
   world.ForEachObject([&](GameObject& o) { isLevel = isLevel || o.GetComponent<UIManager>(); });
-  if (!isLevel || world.FindByPath("Autoplayer")) return;
+  if (!isLevel) return;
+  if (GameObject* existing = world.FindByPath("Autoplayer")) {
+    bot_ = existing->GetComponent<Autoplayer>();
+    return;
+  }
   GameObject* bot = world.Create("Autoplayer");
   auto* player = bot->AddComponent<Autoplayer>();
   player->pressNext = daysLeft_ > 1;
+  bot_ = player;
 }
 
-void AutoplaySystem::BeginFrame(World& world) {
-  if (Autoplayer* bot = world.FindFirstObjectOfType<Autoplayer>()) bot->BeginFrame();
+void AutoplaySystem::BeginFrame(World&) {
+  if (Autoplayer* bot = bot_.Get()) bot->BeginFrame();
 }
 
-void AutoplaySystem::LateUpdate(World& world, float) {
+void AutoplaySystem::LateUpdate(World&, float) {
   if (countedThisScene_) return;
-  const Autoplayer* bot = world.FindFirstObjectOfType<Autoplayer>();
+  const Autoplayer* bot = bot_.Get();
   if (!bot || !bot->DayDone()) return;
   countedThisScene_ = true;
   ++daysPlayed_;

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Object.h"
 #include "platform/Runner.h"
 
 namespace salon {
+
+class Autoplayer;
 
 class AutoplaySystem : public platform::Subsystem {
  public:
@@ -28,6 +31,8 @@ class AutoplaySystem : public platform::Subsystem {
   bool quitWhenDone_;
   int daysPlayed_ = 0;
   bool countedThisScene_ = false;
+  // The bot of the loaded day.
+  platform::Ref<Autoplayer> bot_;
 };
 
 // The autoplay flags of the command line: --autoplay, --days K, --report, --runs K.

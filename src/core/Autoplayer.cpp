@@ -65,6 +65,9 @@ int32_t ColorOf(const GameObject& piece) {
   return hair ? hair->colorIndex : -1;
 }
 
+// Seconds between the bot's decisions.
+constexpr float kDecideInterval = 0.1f;
+
 // How fast the belt carries a piece, in metres a second.
 constexpr float kBeltSpeed = 1.0f;
 
@@ -132,8 +135,13 @@ void Autoplayer::Update() {
     }
     return;
   }
-  // 3. Play.
-  const std::optional<Goal> goal = Decide();
+  // 3. Play. Like a thumb, the bot rethinks a few times a second, not every frame.
+  decideClock_ -= Time::DeltaTime();
+  if (decideClock_ <= 0) {
+    goal_ = Decide();
+    decideClock_ = kDecideInterval;
+  }
+  const std::optional<Goal>& goal = goal_;
   if (!goal) {
     Input::SetScriptedJoystick(std::nullopt);
     return;

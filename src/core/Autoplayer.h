@@ -75,6 +75,9 @@ class Autoplayer : public platform::Component {
   std::vector<platform::Bounds> zones_;
 
   float clock_ = 0;
+  // The goal decided last, and the time until the next decision.
+  std::optional<Goal> goal_;
+  float decideClock_ = 0;
   bool tapped_ = false;
   bool dayDone_ = false;
   bool nextPressed_ = false;

@@ -70,6 +70,8 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collider&) {}
+  // Whether this type listens to OnTriggerStay, sent for every pair of every frame.
+  bool HearsTriggerStay() const { return steps_.triggerStay; }
 
   // Pointer callbacks, sent by the UI to the components of the element under the pointer
   // (and by the input script's click action).
@@ -104,6 +106,7 @@ class Component : public Object {
     bool update = true;
     bool lateUpdate = true;
     bool fixedUpdate = true;
+    bool triggerStay = true;
   };
 
   GameObject* owner_ = nullptr;
@@ -140,6 +143,8 @@ std::unique_ptr<T> MakeComponent() {
   base.steps_.update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
   base.steps_.lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   base.steps_.fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  base.steps_.triggerStay =
+      !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
   static const uint32_t typeId = Component::NextTypeId();
   base.typeId_ = typeId;
   return component;

@@ -86,6 +86,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     world_->RemoveFromRoots(*this);
   }
   parent_ = parent;
+  MarkMoved();
   if (world_) world_->Changed();
   if (parent_) {
     parent_->children_.push_back(this);
@@ -99,17 +100,21 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    MarkMoved();
   }
   UpdateActiveInHierarchy();
 }
 
-glm::mat4 GameObject::LocalToWorld() const {
+const glm::mat4& GameObject::LocalToWorld() const {
+  if (!worldStale_) return localToWorld_;
   glm::mat4 local = glm::mat4_cast(localRotation_);
   local[0] *= localScale_.x;
   local[1] *= localScale_.y;
   local[2] *= localScale_.z;
   local[3] = glm::vec4(localPosition_, 1);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+  localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+  worldStale_ = false;
+  return localToWorld_;
 }
 
 Vec3 GameObject::Position() const {
@@ -118,6 +123,7 @@ Vec3 GameObject::Position() const {
 
 void GameObject::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkMoved();
 }
 
 Quat GameObject::Rotation() const {
@@ -127,6 +133,7 @@ Quat GameObject::Rotation() const {
 void GameObject::SetRotation(const Quat& q) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
+  MarkMoved();
 }
 
 Vec3 GameObject::LossyScale() const {

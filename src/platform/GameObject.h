@@ -53,13 +53,25 @@ class GameObject : public Object {
 
   // --- transform (local)
   const Vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkMoved();
+  }
   const Quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkMoved();
+  }
   Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = FromEuler(degrees); }
+  void SetLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = FromEuler(degrees);
+    MarkMoved();
+  }
   const Vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkMoved();
+  }
 
   // --- transform (world)
   Vec3 Position() const;
@@ -75,8 +87,9 @@ class GameObject : public Object {
   void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
-  // Local-to-world matrix (position, rotation, scale through the hierarchy).
-  glm::mat4 LocalToWorld() const;
+  // Local-to-world matrix (position, rotation, scale through the hierarchy), remembered
+  // until this object or one above it moves.
+  const glm::mat4& LocalToWorld() const;
 
   // --- components
   template <class T>
@@ -136,6 +149,13 @@ class GameObject : public Object {
     for (GameObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void UpdateActiveInHierarchy();
+  // The world matrix of this object and everything under it is out of date. A stale object
+  // has only stale objects below it, so the walk stops at the first one.
+  void MarkMoved() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (GameObject* child : children_) child->MarkMoved();
+  }
   void CollectActivationChanges(std::vector<GameObject*>& changed);
 
   World* world_;
@@ -148,6 +168,8 @@ class GameObject : public Object {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = Identity();
   Vec3 localScale_{1, 1, 1};
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable bool worldStale_ = true;
 };
 
 template <class T>

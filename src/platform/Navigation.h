@@ -37,6 +37,9 @@ struct NavAgentParams {
   float height = 1.8f;
   float maxSpeed = 3.5f;
   float maxAcceleration = 8;
+  // Walking toward a target: only then does the agent look for a way round the others (one
+  // standing still is only in their way).
+  bool steering = true;
 };
 
 class NavigationBackend {

@@ -76,8 +76,8 @@ dtCrowdAgentParams CrowdParams(const NavAgentParams& params) {
   p.maxSpeed = params.maxSpeed;
   p.collisionQueryRange = params.radius * 12.0f;
   p.pathOptimizationRange = params.radius * 30.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (params.steering) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = kAvoidanceType;
   p.separationWeight = 0;
   p.queryFilterType = 0;

@@ -35,12 +35,13 @@ NavBox WorldBox(const GameObject& object, const Vec3& center, const Vec3& size) 
   return box;
 }
 
-NavAgentParams ParamsOf(const NavMeshAgent& agent) {
+NavAgentParams ParamsOf(const NavMeshAgent& agent, bool walking) {
   NavAgentParams params;
   params.radius = agent.radius;
   params.height = agent.height;
   params.maxSpeed = agent.speed;
   params.maxAcceleration = agent.acceleration;
+  params.steering = walking;
   return params;
 }
 
@@ -138,7 +139,7 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 
 void NavigationSystem::PlaceAgent(NavMeshAgent& agent) {
   if (agent.backendId_ >= 0 || dirty_ || !backend_->HasMesh()) return;
-  agent.backendId_ = backend_->AddAgent(agent.Owner().Position(), ParamsOf(agent));
+  agent.backendId_ = backend_->AddAgent(agent.Owner().Position(), ParamsOf(agent, false));
   agent.requested_ = false;
   if (agent.backendId_ < 0)
     Log::Warning("navigation: " + agent.Owner().Path() + " stands too far from the walkable floor");
@@ -173,7 +174,7 @@ void NavigationSystem::Step(float dt) {
   for (const Ref<NavMeshAgent>& ref : agents) {
     NavMeshAgent* agent = ref.Get();
     SyncAgent(*agent);
-    if (agent->backendId_ >= 0) backend_->SetAgentParams(agent->backendId_, ParamsOf(*agent));
+    if (agent->backendId_ >= 0) backend_->SetAgentParams(agent->backendId_, ParamsOf(*agent, agent->requested_));
   }
   backend_->Update(dt);
   for (const Ref<NavMeshAgent>& ref : agents) {

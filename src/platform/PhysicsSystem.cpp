@@ -30,6 +30,12 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback
     return self && self->IsActiveAndEnabled() && !self->Owner().IsDestroyRequested();
   };
   if (!receiverLive()) return;
+  if (callback == &Component::OnTriggerStay) {
+    const auto& components = receiver->Owner().Components();
+    if (std::none_of(components.begin(), components.end(),
+                     [](const auto& c) { return c->HearsTriggerStay(); }))
+      return;
+  }
   std::vector<Ref<Component>> targets;
   for (const auto& component : receiver->Owner().Components())
     targets.emplace_back(component.get());

@@ -375,6 +375,7 @@ void World::DestroyNow(GameObject& object) {
     auto& siblings = object.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
     object.parent_ = nullptr;
+    object.MarkMoved();
   } else {
     RemoveFromRoots(object);
   }
