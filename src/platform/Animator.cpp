@@ -60,10 +60,6 @@ const AnimatorParameter* Animator::FindParameter(int32_t id) const {
   return nullptr;
 }
 
-AnimatorParameter* Animator::FindParameter(const std::string& name) {
-  return FindParameter(StringToHash(name));
-}
-
 void Animator::NoteWrite(int32_t id) {
   for (ParameterSlot& slot : slots_)
     if (slot.id == id) ++slot.writes;
@@ -116,11 +112,6 @@ int Animator::FindClipIndex(const std::string& name) const {
   return -1;
 }
 
-const AnimationClip* Animator::FindClip(const std::string& name) const {
-  const int index = FindClipIndex(name);
-  return index < 0 ? nullptr : &clips[static_cast<size_t>(index)];
-}
-
 int Animator::FindState(const std::string& name) const {
   for (size_t i = 0; i < states.size(); ++i)
     if (states[i].name == name) return static_cast<int>(i);
@@ -144,9 +135,51 @@ int Animator::BindingFor(const std::string& path, int property) {
   return static_cast<int>(bindings_.size() - 1);
 }
 
+int Animator::ParameterIndex(const std::string& name) const {
+  const AnimatorParameter* parameter = FindParameter(StringToHash(name));
+  return parameter ? static_cast<int>(parameter - parameters.data()) : -1;
+}
+
+void Animator::Link() {
+  stateLinks_.assign(states.size(), {});
+  for (size_t i = 0; i < states.size(); ++i) {
+    const AnimatorState& state = states[i];
+    StateLink& link = stateLinks_[i];
+    link.clip = FindClipIndex(state.clip);
+    if (!state.blendClip.empty()) {
+      link.blendClip = FindClipIndex(state.blendClip);
+      link.blendParameter = ParameterIndex(state.blendParameter);
+    }
+  }
+  transitionLinks_.assign(transitions.size(), {});
+  for (size_t i = 0; i < transitions.size(); ++i) {
+    const AnimatorTransition& transition = transitions[i];
+    TransitionLink& link = transitionLinks_[i];
+    link.fromAny = transition.from == kAnyState;
+    link.from = link.fromAny ? -1 : FindState(transition.from);
+    link.to = FindState(transition.to);
+    for (const AnimatorCondition& condition : transition.conditions) {
+      ConditionLink c;
+      c.parameter = ParameterIndex(condition.parameter);
+      c.trigger = condition.mode == "trigger";
+      const std::string& mode = condition.mode;
+      if (mode == "true" || mode == "trigger")
+        c.mode = ConditionMode::Set;
+      else if (mode == "false")
+        c.mode = ConditionMode::Unset;
+      else if (mode == "greater")
+        c.mode = ConditionMode::Greater;
+      else if (mode == "less")
+        c.mode = ConditionMode::Less;
+      link.conditions.push_back(c);
+    }
+  }
+}
+
 void Animator::Bind() {
   if (bound_) return;
   bound_ = true;
+  Link();
   trackBindings_.assign(clips.size(), {});
   for (size_t c = 0; c < clips.size(); ++c) {
     const AnimationClip& clip = clips[c];
@@ -177,30 +210,40 @@ void Animator::LateUpdate() {
   Advance(Time::DeltaTime());
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& transition) {
-  for (const AnimatorCondition& condition : transition.conditions) {
-    const AnimatorParameter* parameter = FindParameter(condition.parameter);
-    const float value = parameter ? parameter->value : 0.0f;
-    const std::string& mode = condition.mode;
+bool Animator::ConditionsHold(const AnimatorTransition& transition,
+                              const TransitionLink& link) const {
+  for (size_t i = 0; i < link.conditions.size(); ++i) {
+    const ConditionLink& condition = link.conditions[i];
+    const float threshold = transition.conditions[i].threshold;
+    const float value = condition.parameter >= 0
+                            ? parameters[static_cast<size_t>(condition.parameter)].value
+                            : 0.0f;
     bool holds = false;
-    if (mode == "true" || mode == "trigger")
-      holds = value != 0.0f;
-    else if (mode == "false")
-      holds = value == 0.0f;
-    else if (mode == "greater")
-      holds = value > condition.threshold;
-    else if (mode == "less")
-      holds = value < condition.threshold;
+    switch (condition.mode) {
+      case ConditionMode::Set:
+        holds = value != 0.0f;
+        break;
+      case ConditionMode::Unset:
+        holds = value == 0.0f;
+        break;
+      case ConditionMode::Greater:
+        holds = value > threshold;
+        break;
+      case ConditionMode::Less:
+        holds = value < threshold;
+        break;
+      case ConditionMode::Never:
+        break;
+    }
     if (!holds) return false;
   }
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
-  for (const AnimatorCondition& condition : transition.conditions) {
-    if (condition.mode != "trigger") continue;
-    if (AnimatorParameter* parameter = FindParameter(condition.parameter)) parameter->value = 0;
-  }
+void Animator::ConsumeTriggers(const TransitionLink& link) {
+  for (const ConditionLink& condition : link.conditions)
+    if (condition.trigger && condition.parameter >= 0)
+      parameters[static_cast<size_t>(condition.parameter)].value = 0;
 }
 
 void Animator::EnterState(int state, float fade) {
@@ -265,22 +308,23 @@ void Animator::Advance(float dt) {
   }
   // Transitions first, so a parameter written this frame shows in this frame's pose.
   const float length = [&] {
-    const AnimationClip* clip = FindClip(states[static_cast<size_t>(state_)].clip);
-    return clip ? clip->length : 0.0f;
+    const int clip = stateLinks_[static_cast<size_t>(state_)].clip;
+    return clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
   }();
   const float normalised = length > 0 ? stateTime_ / length : 1.0f;
   for (int pass = 0; pass < 2; ++pass) {
     bool fired = false;
-    for (const AnimatorTransition& transition : transitions) {
-      const bool fromAny = transition.from == kAnyState;
-      if (pass == 0 ? !fromAny : fromAny) continue;
-      if (!fromAny && transition.from != currentState) continue;
-      const int target = FindState(transition.to);
-      if (target < 0 || (fromAny && target == state_)) continue;
+    for (size_t i = 0; i < transitions.size(); ++i) {
+      const AnimatorTransition& transition = transitions[i];
+      const TransitionLink& link = transitionLinks_[i];
+      if (pass == 0 ? !link.fromAny : link.fromAny) continue;
+      if (!link.fromAny && link.from != state_) continue;
+      const int target = link.to;
+      if (target < 0 || (link.fromAny && target == state_)) continue;
       if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
       if (transition.exitTime < 0 && transition.conditions.empty()) continue;
-      if (!ConditionsHold(transition)) continue;
-      ConsumeTriggers(transition);
+      if (!ConditionsHold(transition, link)) continue;
+      ConsumeTriggers(link);
       EnterState(target, transition.duration);
       fired = true;
       break;
@@ -289,7 +333,8 @@ void Animator::Advance(float dt) {
   }
 
   const AnimatorState& state = states[static_cast<size_t>(state_)];
-  const AnimationClip* clip = FindClip(state.clip);
+  const int clipIndex = stateLinks_[static_cast<size_t>(state_)].clip;
+  const AnimationClip* clip = clipIndex >= 0 ? &clips[static_cast<size_t>(clipIndex)] : nullptr;
   const float before = stateTime_;
   stateTime_ += dt * state.speed;
   fadeTime_ += dt;
@@ -302,14 +347,12 @@ void Animator::Advance(float dt) {
 
 void Animator::ApplyPose() {
   if (state_ < 0) return;
-  const AnimatorState& state = states[static_cast<size_t>(state_)];
-  const int clipIndex = FindClipIndex(state.clip);
-  const int blendIndex = state.blendClip.empty() ? -1 : FindClipIndex(state.blendClip);
+  const StateLink& link = stateLinks_[static_cast<size_t>(state_)];
+  const int clipIndex = link.clip;
+  const int blendIndex = link.blendClip;
   float weight = 0;
-  if (blendIndex >= 0) {
-    const AnimatorParameter* parameter = FindParameter(state.blendParameter);
-    weight = std::clamp(parameter ? parameter->value : 0.0f, 0.0f, 1.0f);
-  }
+  if (blendIndex >= 0 && link.blendParameter >= 0)
+    weight = std::clamp(parameters[static_cast<size_t>(link.blendParameter)].value, 0.0f, 1.0f);
   // The blend clip keeps step with the main one: both stand at the same share of their length.
   const float mainLength = clipIndex >= 0 ? clips[static_cast<size_t>(clipIndex)].length : 0.0f;
   const float phase = mainLength > 0 ? stateTime_ / mainLength : 0.0f;
@@ -336,18 +379,33 @@ void Animator::ApplyPose() {
     const Vec3 value =
         blendIndex >= 0 ? glm::mix(binding.main, binding.blend, weight) : binding.main;
     binding.value = glm::mix(binding.fadeFrom, value, fade);
-    switch (binding.property) {
-      case 0:
-        target->SetLocalRotation(binding.restRotation * FromEuler(binding.value));
-        break;
-      case 1:
-        target->SetLocalPosition(binding.restPosition + binding.value);
-        break;
-      default:
-        target->SetLocalScale(binding.restScale * (Vec3(1) + binding.value));
-        break;
-    }
+    WriteBinding(binding, *target);
   }
+}
+
+void Animator::WriteBinding(Binding& binding, GameObject& target) {
+  if (binding.written && binding.value == binding.writtenValue) {
+    const bool untouched = binding.property == 0 ? target.LocalRotation() == binding.writtenRotation
+                           : binding.property == 1 ? target.LocalPosition() == binding.writtenVector
+                                                   : target.LocalScale() == binding.writtenVector;
+    if (untouched) return;
+  }
+  switch (binding.property) {
+    case 0:
+      target.SetLocalRotation(binding.restRotation * FromEuler(binding.value));
+      binding.writtenRotation = target.LocalRotation();
+      break;
+    case 1:
+      target.SetLocalPosition(binding.restPosition + binding.value);
+      binding.writtenVector = target.LocalPosition();
+      break;
+    default:
+      target.SetLocalScale(binding.restScale * (Vec3(1) + binding.value));
+      binding.writtenVector = target.LocalScale();
+      break;
+  }
+  binding.written = true;
+  binding.writtenValue = binding.value;
 }
 
 }  // namespace platform

@@ -205,6 +205,30 @@ class Animator : public Component {
     Vec3 fadeFrom{0, 0, 0};  // the offset when the current cross-fade began
     Vec3 main{0, 0, 0};      // this frame's samples of the state's clips
     Vec3 blend{0, 0, 0};
+    // What was last written to the target, read back from it: an unchanged offset on an
+    // untouched part needs no new write.
+    bool written = false;
+    Vec3 writtenValue{0, 0, 0};
+    Vec3 writtenVector{0, 0, 0};
+    Quat writtenRotation{1, 0, 0, 0};
+  };
+  // Names resolved to indices once, when the animator binds (-1: not there).
+  enum class ConditionMode : uint8_t { Set, Unset, Greater, Less, Never };
+  struct ConditionLink {
+    int parameter = -1;
+    ConditionMode mode = ConditionMode::Never;
+    bool trigger = false;
+  };
+  struct TransitionLink {
+    bool fromAny = false;
+    int from = -1;
+    int to = -1;
+    std::vector<ConditionLink> conditions;
+  };
+  struct StateLink {
+    int clip = -1;
+    int blendClip = -1;
+    int blendParameter = -1;
   };
   struct ParameterSlot {
     int32_t id = 0;
@@ -213,16 +237,17 @@ class Animator : public Component {
 
   AnimatorParameter* FindParameter(int32_t id);
   const AnimatorParameter* FindParameter(int32_t id) const;
-  AnimatorParameter* FindParameter(const std::string& name);
   int FindClipIndex(const std::string& name) const;
-  const AnimationClip* FindClip(const std::string& name) const;
   int FindState(const std::string& name) const;
-  bool ConditionsHold(const AnimatorTransition& transition);
-  void ConsumeTriggers(const AnimatorTransition& transition);
+  int ParameterIndex(const std::string& name) const;
+  bool ConditionsHold(const AnimatorTransition& transition, const TransitionLink& link) const;
+  void ConsumeTriggers(const TransitionLink& link);
   void EnterState(int state, float fade);
   void FireEvents(const AnimationClip& clip, float from, float to);
   void ApplyPose();
   void Bind();
+  void Link();
+  void WriteBinding(Binding& binding, GameObject& target);
   // The index of the binding of path's property, added (with its rest pose) if new.
   int BindingFor(const std::string& path, int property);
   void NoteWrite(int32_t id);
@@ -230,6 +255,8 @@ class Animator : public Component {
   std::vector<Binding> bindings_;
   // For each clip, the binding each of its tracks drives.
   std::vector<std::vector<int>> trackBindings_;
+  std::vector<StateLink> stateLinks_;
+  std::vector<TransitionLink> transitionLinks_;
   std::vector<ParameterSlot> slots_;
   std::vector<int32_t> warnedIds_;
   int state_ = -1;

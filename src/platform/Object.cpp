@@ -6,11 +6,6 @@ namespace {
 uint64_t nextInstanceId = 1;
 }
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-  static std::vector<Slot> slots;
-  return slots;
-}
-
 std::vector<uint32_t>& ObjectRegistry::FreeList() {
   static std::vector<uint32_t> freeList;
   return freeList;
@@ -39,14 +34,6 @@ void ObjectRegistry::Remove(Handle handle) {
   ++slot.generation;
   if (slot.generation == 0) slot.generation = 1;
   FreeList().push_back(handle.index);
-}
-
-Object* ObjectRegistry::Resolve(Handle handle) {
-  if (handle.generation == 0) return nullptr;
-  auto& slots = Slots();
-  if (handle.index >= slots.size()) return nullptr;
-  const Slot& slot = slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 Object::Object() : instanceId_(nextInstanceId++), handle_(ObjectRegistry::Add(this)) {}

@@ -28,14 +28,24 @@ class ObjectRegistry {
 
   static Handle Add(Object* object);
   static void Remove(Handle handle);
-  static Object* Resolve(Handle handle);
+  // Inline: every Ref use goes through here.
+  static Object* Resolve(Handle handle) {
+    if (handle.generation == 0) return nullptr;
+    const std::vector<Slot>& slots = Slots();
+    if (handle.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+  }
 
  private:
   struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
   };
-  static std::vector<Slot>& Slots();
+  static std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots;
+    return slots;
+  }
   static std::vector<uint32_t>& FreeList();
 };
 

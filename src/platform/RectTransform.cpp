@@ -76,19 +76,25 @@ Vec2 RectTransform::Size() const {
 }
 
 Vec2 RectTransform::ParentSize() const {
-  const Links& links = CurrentLinks();
+  return ParentSize(CurrentLinks());
+}
+
+Vec2 RectTransform::ParentSize(const Links& links) {
   if (links.parentRect) return links.parentRect->Size();
   if (links.parentCanvasTopmost && links.parentCanvas->IsScreenSpace()) return Screen::CanvasSize();
   return {0, 0};
 }
 
 Vec2 RectTransform::AnchorOffset() const {
-  const RectTransform* parentRect = CurrentLinks().parentRect;
-  const Vec2 parentPivot = parentRect ? parentRect->EffectivePivot() : kCentre;
+  return AnchorOffset(CurrentLinks());
+}
+
+Vec2 RectTransform::AnchorOffset(const Links& links) const {
+  const Vec2 parentPivot = links.parentRect ? links.parentRect->EffectivePivot() : kCentre;
   // With stretched anchors the reference point slides across the anchor span with the pivot,
   // so that anchoredPosition 0 keeps the element's pivot where the anchors put it.
   const Vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
-  return (anchor - parentPivot) * ParentSize();
+  return (anchor - parentPivot) * ParentSize(links);
 }
 
 Rect RectTransform::LocalRect() const {
@@ -144,11 +150,13 @@ void RectTransform::SetAnchoredPosition(const Vec2& position) {
 }
 
 void RectTransform::Sync() {
-  if (Canvas* canvas = ScreenRootCanvas()) {
-    canvas->FitToScreen();
+  const Links& links = CurrentLinks();
+  if (links.ownCanvasTopmost && links.ownCanvas->IsScreenSpace()) {
+    links.ownCanvas->FitToScreen();
     return;
   }
-  const Vec2 offset = HasLayoutParent() ? AnchorOffset() : Vec2(0, 0);
+  const bool laidOut = links.parentRect || links.parentCanvas;
+  const Vec2 offset = laidOut ? AnchorOffset(links) : Vec2(0, 0);
   const Vec2 local = XY(Owner().LocalPosition());
   // A direct write of the field is a request to move there.
   if (anchoredPosition != syncedAnchoredPosition_) {

@@ -94,6 +94,8 @@ class RectTransform : public Component {
     bool parentCanvasTopmost = false;
   };
   const Links& CurrentLinks() const;
+  Vec2 AnchorOffset(const Links& links) const;
+  static Vec2 ParentSize(const Links& links);
   mutable Links links_;
   mutable uint64_t linksRevision_ = ~uint64_t{0};
   // The size worked out in the layout pass numbered sizePass_.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
 
 #include "StationFixture.h"
 #include "platform/Camera.h"
@@ -206,10 +207,14 @@ TEST(WishPictures, EveryColourWearsItsOwnMarkAndEveryStyleItsOwnShape) {
   // The same colour with different marks, and different styles, must never look alike, so a
   // wish can be read without telling hues apart.
   const platform::Color grey{0.5f, 0.5f, 0.5f, 1};
-  std::set<std::vector<uint8_t>> marks, shapes;
-  for (int32_t mark = 0; mark < 6; ++mark) marks.insert(salon::WishPictures::Draw(0, grey, mark));
-  for (int32_t style = 0; style < 7; ++style)
-    shapes.insert(salon::WishPictures::Draw(style, grey, 0));
+  // Kept as strings: the pixels compared as bytes.
+  auto picture = [&](int32_t style, int32_t mark) {
+    const std::vector<uint8_t> pixels = salon::WishPictures::Draw(style, grey, mark);
+    return std::string(pixels.begin(), pixels.end());
+  };
+  std::set<std::string> marks, shapes;
+  for (int32_t mark = 0; mark < 6; ++mark) marks.insert(picture(0, mark));
+  for (int32_t style = 0; style < 7; ++style) shapes.insert(picture(style, 0));
   EXPECT_EQ(marks.size(), 6u);
   EXPECT_EQ(shapes.size(), 7u);
 }
