@@ -1,6 +1,7 @@
 #include "core/GameTypes.h"
 
 #include "core/Autoplayer.h"
+#include "core/FirstMoveHint.h"
 #include "core/FtueManager.h"
 #include "core/GameManager.h"
 #include "core/LevelChanger.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes() {
   types.Register<GameManager>();
   types.Register<LevelChanger>();
   types.Register<FtueManager>();
+  types.Register<FirstMoveHint>();
   types.Register<ReadSceneNames>();
   types.Register<CarryPositionRef>();
   types.Register<FillBarRef>();

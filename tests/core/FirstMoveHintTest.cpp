@@ -1,0 +1,75 @@
+// The first-day hint: a hand shows how to drag the joystick until the player walks once,
+// ever.
+#include <gtest/gtest.h>
+
+#include "../support/GameRun.h"
+#include "core/FirstMoveHint.h"
+#include "core/LevelManager.h"
+#include "core/UIManager.h"
+#include "platform/GameObject.h"
+#include "platform/Prefs.h"
+
+using testsupport::GameRun;
+
+namespace {
+
+constexpr const char* kHint = "LevelFrame/HUD/ftue";
+constexpr const char* kHand = "LevelFrame/HUD/ftue/Hand";
+
+bool Shown(GameRun& run) {
+  const platform::GameObject* hint = run.Scene().FindByPath(kHint);
+  return hint && hint->ActiveInHierarchy();
+}
+
+}  // namespace
+
+TEST(FirstMoveHint, ShowsAfterTheFirstDaysStartAndGoesForGoodAtTheFirstWalk) {
+  GameRun run("Level01", "1.0 tap 540 1500\n3.0 joystick 0.6 0\n3.5 joystick 0 0\n");
+  ASSERT_TRUE(run.started);
+  run.RunUntil(1.5);
+  EXPECT_FALSE(Shown(run)) << "waits a moment after the start";
+  run.RunUntil(2.2);
+  ASSERT_TRUE(Shown(run));
+  EXPECT_TRUE(salon::UIManager::Instance()->ftueInput);
+  EXPECT_EQ(run.Count("First Move Hint"), 1);
+  const platform::Vec3 before = run.Scene().FindByPath(kHand)->LocalPosition();
+  run.RunFor(0.3);
+  EXPECT_NE(run.Scene().FindByPath(kHand)->LocalPosition(), before) << "the hand drags";
+
+  run.RunUntil(3.1);
+  EXPECT_FALSE(Shown(run));
+  EXPECT_EQ(platform::Prefs::GetInt(salon::FirstMoveHint::kWalkedKey), 1);
+  EXPECT_NE(run.data.Read("prefs.json").find(salon::FirstMoveHint::kWalkedKey), std::string::npos);
+  run.RunFor(2);
+  EXPECT_FALSE(Shown(run));
+}
+
+TEST(FirstMoveHint, OnlyANewPlayersFirstDayGetsIt) {
+  struct Case {
+    const char* what;
+    int32_t level;
+    bool walkedBefore;
+    bool walksEarly;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"first day, new player", 1, false, false, true},
+      {"has walked on an earlier run", 1, true, false, false},
+      {"walks before the hint is due", 1, false, true, false},
+      {"second day", 2, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string input = std::string("1.0 tap 540 1500\n") +
+                              (c.walksEarly ? "1.3 joystick 0 1\n1.5 joystick 0 0\n" : "");
+    GameRun run("Level01", input);
+    ASSERT_TRUE(run.started);
+    if (c.walkedBefore) platform::Prefs::SetInt(salon::FirstMoveHint::kWalkedKey, 1);
+    salon::LevelManager::Instance()->currentLevel = c.level;
+    run.RunUntil(4);
+    EXPECT_EQ(Shown(run), c.shown);
+    EXPECT_EQ(run.Count("First Move Hint"), c.shown ? 1 : 0);
+    EXPECT_EQ(platform::Prefs::GetInt(salon::FirstMoveHint::kWalkedKey),
+              c.walkedBefore || c.walksEarly);
+  }
+}
