@@ -43,11 +43,13 @@ bool IsPrimitiveName(const std::string& name);
 
 MeshData MakeBox();
 MeshData MakeRoundedBox(float radius = 0.1f);
-MeshData MakeSphere(int segments = 32, int rings = 16);
-MeshData MakeCylinder(int segments = 32);
-MeshData MakeCone(int segments = 32);
-MeshData MakeCapsule(int segments = 32, int capRings = 8);
-MeshData MakeTorus(int segments = 40, int sides = 16);
+// Round shapes are tessellated for the game camera's distance: smooth outlines at phone
+// sizes without spending triangles no one sees.
+MeshData MakeSphere(int segments = 20, int rings = 10);
+MeshData MakeCylinder(int segments = 20);
+MeshData MakeCone(int segments = 20);
+MeshData MakeCapsule(int segments = 20, int capRings = 5);
+MeshData MakeTorus(int segments = 28, int sides = 10);
 MeshData MakePlane(int cells = 10);
 MeshData MakeQuad();
 

@@ -27,7 +27,8 @@
 namespace platform {
 
 namespace {
-constexpr int kShadowMapSize = 2048;
+// 1024 texels keep the salon's soft shadows crisp at phone sizes for a quarter of the memory.
+constexpr int kShadowMapSize = 1024;
 // Shadows reach this far from the camera; beyond, the salon is out of the picture anyway.
 constexpr float kShadowDistance = 60;
 // How the light's numbers become brightness: a lit face shows about its material's colour,
