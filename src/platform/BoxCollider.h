@@ -17,6 +17,11 @@ class BoxCollider : public Collider {
   }
 
   CollisionShape WorldShape() const override;
+
+ protected:
+  ShapeNumbers LocalShapeNumbers() const override {
+    return {center.x, center.y, center.z, size.x, size.y, size.z, 0, 0};
+  }
 };
 
 }  // namespace platform

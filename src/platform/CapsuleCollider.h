@@ -25,6 +25,11 @@ class CapsuleCollider : public Collider {
   }
 
   CollisionShape WorldShape() const override;
+
+ protected:
+  ShapeNumbers LocalShapeNumbers() const override {
+    return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0, 0};
+  }
 };
 
 }  // namespace platform

@@ -51,8 +51,7 @@ void CharacterMover::Move(const Vec3& displacement) {
     if (collider->isTrigger) continue;
     const GameObject& owner = collider->Owner();
     if (&owner == &self || owner.IsChildOf(self)) continue;
-    CollisionShape shape = collider->WorldShape();
-    if (shape.WorldBounds().Intersects(reach)) obstacles.push_back(shape);
+    if (collider->PlacedBounds().Intersects(reach)) obstacles.push_back(collider->PlacedShape());
   }
 
   // Sub-steps of at most half the radius keep a fast mover from skipping through a thin wall;

@@ -32,6 +32,27 @@ std::vector<Collider*> Collider::AllEnabled(const World& world) {
   return colliders;
 }
 
+void Collider::Place() const {
+  const uint64_t version = Owner().TransformVersion();
+  const ShapeNumbers numbers = LocalShapeNumbers();
+  if (placedValid_ && version == placedVersion_ && numbers == placedNumbers_) return;
+  placed_ = WorldShape();
+  placedBounds_ = placed_.WorldBounds();
+  placedVersion_ = version;
+  placedNumbers_ = numbers;
+  placedValid_ = true;
+}
+
+const CollisionShape& Collider::PlacedShape() const {
+  Place();
+  return placed_;
+}
+
+const Bounds& Collider::PlacedBounds() const {
+  Place();
+  return placedBounds_;
+}
+
 Collider::Frame Collider::WorldFrame() const {
   const glm::mat4 m = Owner().LocalToWorld();
   Frame frame;

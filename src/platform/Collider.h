@@ -5,6 +5,8 @@
 // rotation and scale through the hierarchy) and is offset by `center` in local space.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Bounds.h"
@@ -33,7 +35,11 @@ class Collider : public Component {
   // The shape placed in the world from the object's transform as it is now.
   virtual CollisionShape WorldShape() const = 0;
   // Axis-aligned box around the shape in world space.
-  Bounds WorldBounds() const { return WorldShape().WorldBounds(); }
+  Bounds WorldBounds() const { return PlacedBounds(); }
+  // WorldShape and its box, worked out again only once the object has moved or the shape's
+  // own numbers have changed (most colliders of a salon stand still).
+  const CollisionShape& PlacedShape() const;
+  const Bounds& PlacedBounds() const;
 
   // Leaving the simulation (disabled, deactivated or destroyed): the physics system reports
   // the exits of this collider's overlaps at once, while it still exists.
@@ -44,6 +50,10 @@ class Collider : public Component {
   static std::vector<Collider*> AllEnabled(const World& world);
 
  protected:
+  // The numbers that define the shape in the object's space, to tell when it changed.
+  using ShapeNumbers = std::array<float, 8>;
+  virtual ShapeNumbers LocalShapeNumbers() const = 0;
+
   // The object's world transform split into origin, unit axes and per-axis scale.
   struct Frame {
     Vec3 origin{0, 0, 0};
@@ -53,6 +63,14 @@ class Collider : public Component {
   Frame WorldFrame() const;
   // `center` in world space.
   Vec3 WorldCenter(const Frame& frame) const;
+
+ private:
+  void Place() const;
+  mutable CollisionShape placed_;
+  mutable Bounds placedBounds_;
+  mutable ShapeNumbers placedNumbers_{};
+  mutable uint64_t placedVersion_ = 0;
+  mutable bool placedValid_ = false;
 };
 
 }  // namespace platform

@@ -73,6 +73,10 @@ class GameObject : public Object {
     MarkMoved();
   }
 
+  // Moves on whenever the world transform may have changed (this object's or an ancestor's):
+  // what is worked out from the world transform can be kept while it stays the same.
+  uint64_t TransformVersion() const { return transformVersion_; }
+
   // --- transform (world)
   Vec3 Position() const;
   void SetPosition(const Vec3& p);
@@ -154,6 +158,7 @@ class GameObject : public Object {
   void MarkMoved() {
     if (worldStale_) return;
     worldStale_ = true;
+    ++transformVersion_;
     for (GameObject* child : children_) child->MarkMoved();
   }
   void CollectActivationChanges(std::vector<GameObject*>& changed);
@@ -170,6 +175,7 @@ class GameObject : public Object {
   Vec3 localScale_{1, 1, 1};
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool worldStale_ = true;
+  uint64_t transformVersion_ = 0;
 };
 
 template <class T>

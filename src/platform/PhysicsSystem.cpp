@@ -1,6 +1,7 @@
 #include "platform/PhysicsSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 #include "platform/GameObject.h"
@@ -30,16 +31,24 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback
     return self && self->IsActiveAndEnabled() && !self->Owner().IsDestroyRequested();
   };
   if (!receiverLive()) return;
-  if (callback == &Component::OnTriggerStay) {
-    const auto& components = receiver->Owner().Components();
-    if (std::none_of(components.begin(), components.end(),
-                     [](const auto& c) { return c->HearsTriggerStay(); }))
-      return;
+  // Stays go only to the components that listen for them (most objects have none). The
+  // targets are gathered first, on the stack for the usual handful of components, since a
+  // callback may add or remove components.
+  const bool stay = callback == &Component::OnTriggerStay;
+  constexpr size_t kInline = 16;
+  std::array<Ref<Component>, kInline> inlineTargets;
+  std::vector<Ref<Component>> moreTargets;
+  size_t count = 0;
+  for (const auto& component : receiver->Owner().Components()) {
+    if (stay && !component->HearsTriggerStay()) continue;
+    if (count < kInline)
+      inlineTargets[count] = Ref<Component>(component.get());
+    else
+      moreTargets.emplace_back(component.get());
+    ++count;
   }
-  std::vector<Ref<Component>> targets;
-  for (const auto& component : receiver->Owner().Components())
-    targets.emplace_back(component.get());
-  for (const Ref<Component>& target : targets) {
+  for (size_t i = 0; i < count; ++i) {
+    const Ref<Component>& target = i < kInline ? inlineTargets[i] : moreTargets[i - kInline];
     Collider* argument = other.Get();
     if (!argument || !receiverLive() || !pairStillOn()) return;
     Component* component = target.Get();
@@ -77,8 +86,8 @@ void PhysicsSystem::FindContacts(const std::vector<Collider*>& colliders,
                                  std::vector<Contact>& found) {
   entries_.clear();
   for (Collider* collider : colliders) {
-    const CollisionShape shape = collider->WorldShape();
-    Bounds bounds = shape.WorldBounds();
+    const CollisionShape& shape = collider->PlacedShape();
+    Bounds bounds = collider->PlacedBounds();
     // Solid boxes reach out by the contact offset so that near-touching pairs are culled in.
     if (!collider->isTrigger) bounds = bounds.Expanded(contactOffset_);
     entries_.push_back({collider, shape, bounds});
@@ -228,8 +237,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const World& world, const Ve
   std::vector<Collider*> hits;
   for (Collider* collider : Collider::AllEnabled(world)) {
     if (collider->isTrigger && !includeTriggers) continue;
-    const CollisionShape shape = collider->WorldShape();
-    if (shape.WorldBounds().Intersects(ballBounds) && Overlaps(ball, shape))
+    if (collider->PlacedBounds().Intersects(ballBounds) && Overlaps(ball, collider->PlacedShape()))
       hits.push_back(collider);
   }
   return hits;

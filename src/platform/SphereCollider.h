@@ -18,6 +18,11 @@ class SphereCollider : public Collider {
   }
 
   CollisionShape WorldShape() const override;
+
+ protected:
+  ShapeNumbers LocalShapeNumbers() const override {
+    return {center.x, center.y, center.z, radius, 0, 0, 0, 0};
+  }
 };
 
 }  // namespace platform

@@ -375,6 +375,17 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheirParentsPose) {
             (std::vector<Collider*>{slotBox, probe}));
   EXPECT_EQ(PhysicsSystem::OverlapSphere(world, {10, 0, -2}, 0.05f, false),
             (std::vector<Collider*>{probe}));
+
+  // The placed shape is remembered between steps: moving a parent or changing the shape's own
+  // numbers must still be seen.
+  shelf->SetPosition({20, 0, 0});
+  Step();
+  EXPECT_FALSE(physics.AreInContact(*slotBox, *probe));
+  EXPECT_NEAR(slotBox->WorldBounds().Center().x, 20, 1e-4f);
+  slotBox->size = Vec3(12, 1, 1);  // along its local x (world z), doubled: z = -8..16 below
+  shelf->SetPosition({10, 0, 6});
+  Step();
+  EXPECT_TRUE(physics.AreInContact(*slotBox, *probe));
 }
 
 // Boxes overlap exactly when an edge of one reaches into the other (the intersection of two
