@@ -41,6 +41,7 @@ void Collider::Place() const {
   placedVersion_ = version;
   placedNumbers_ = numbers;
   placedValid_ = true;
+  ++placements_;
 }
 
 const CollisionShape& Collider::PlacedShape() const {

@@ -40,6 +40,8 @@ class Collider : public Component {
   // own numbers have changed (most colliders of a salon stand still).
   const CollisionShape& PlacedShape() const;
   const Bounds& PlacedBounds() const;
+  // Counts the times the placed shape was worked out anew: the same count, the same shape.
+  uint64_t Placements() const { return placements_; }
 
   // Leaving the simulation (disabled, deactivated or destroyed): the physics system reports
   // the exits of this collider's overlaps at once, while it still exists.
@@ -71,6 +73,7 @@ class Collider : public Component {
   mutable ShapeNumbers placedNumbers_{};
   mutable uint64_t placedVersion_ = 0;
   mutable bool placedValid_ = false;
+  mutable uint64_t placements_ = 0;
 };
 
 }  // namespace platform

@@ -80,18 +80,32 @@ void PhysicsSystem::OnSceneUnloading(World&) {
   // The whole scene goes at once; nobody is left to hear about exits.
   contacts_.clear();
   pendingExits_.clear();
+  seen_.clear();
 }
 
 void PhysicsSystem::FindContacts(const std::vector<Collider*>& colliders,
                                  std::vector<Contact>& found) {
   entries_.clear();
+  // Both lists go by instance id, so one walk finds each collider's last state.
+  if (seenContactOffset_ != contactOffset_) seen_.clear();
+  size_t next = 0;
   for (Collider* collider : colliders) {
     const CollisionShape& shape = collider->PlacedShape();
     Bounds bounds = collider->PlacedBounds();
     // Solid boxes reach out by the contact offset so that near-touching pairs are culled in.
     if (!collider->isTrigger) bounds = bounds.Expanded(contactOffset_);
-    entries_.push_back({collider, shape, bounds});
+    const uint64_t id = collider->InstanceId();
+    while (next < seen_.size() && seen_[next].id < id) ++next;
+    const bool still = next < seen_.size() && seen_[next].id == id &&
+                       seen_[next].placements == collider->Placements() &&
+                       seen_[next].trigger == collider->isTrigger;
+    entries_.push_back({collider, shape, bounds, still});
   }
+  seen_.clear();
+  for (const Entry& entry : entries_)
+    seen_.push_back(
+        {entry.collider->InstanceId(), entry.collider->Placements(), entry.collider->isTrigger});
+  seenContactOffset_ = contactOffset_;
 
   // Sort and sweep on x: after sorting by the boxes' left edges, each box only needs
   // checking against the boxes that start before its right edge. The sweep reads a copy of
@@ -115,10 +129,14 @@ void PhysicsSystem::FindContacts(const std::vector<Collider*>& colliders,
       const Entry& b = entries_[sweepOrder_[j].index];
       if (&a.collider->Owner() == &b.collider->Owner()) continue;
       const bool trigger = a.collider->isTrigger || b.collider->isTrigger;
-      const bool overlapping = trigger ? Overlaps(a.shape, b.shape)
-                                       : Overlaps(a.shape.Inflated(contactOffset_), b.shape);
-      if (!overlapping) continue;
       const bool aFirst = a.collider->InstanceId() < b.collider->InstanceId();
+      const bool overlapping =
+          a.still && b.still
+              ? HasContact(std::min(a.collider->InstanceId(), b.collider->InstanceId()),
+                           std::max(a.collider->InstanceId(), b.collider->InstanceId()))
+          : trigger ? Overlaps(a.shape, b.shape)
+                    : Overlaps(a.shape.Inflated(contactOffset_), b.shape);
+      if (!overlapping) continue;
       const Entry& first = aFirst ? a : b;
       const Entry& second = aFirst ? b : a;
       found.push_back({first.collider->InstanceId(), second.collider->InstanceId(), first.collider,
@@ -192,6 +210,10 @@ void PhysicsSystem::OnColliderDisabled(Collider& collider) {
   for (const Contact& contact : contacts_)
     if (involves(contact) && contact.trigger) ended.push_back(contact);
   contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(), involves), contacts_.end());
+  // Its pairs are gone from the table: should it come back, they are tested afresh.
+  seen_.erase(
+      std::remove_if(seen_.begin(), seen_.end(), [id](const Seen& s) { return s.id == id; }),
+      seen_.end());
   pendingExits_.insert(pendingExits_.end(), ended.begin(), ended.end());
   if (delivering_) return;  // the step delivers them once the current callback returns
   // Outside a step (a Destroy flushed at the frame's end, a SetActive from an Update) the

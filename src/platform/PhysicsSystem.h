@@ -70,6 +70,13 @@ class PhysicsSystem : public Subsystem {
     Collider* collider;
     CollisionShape shape;
     Bounds bounds;
+    bool still;  // the same shape and kind as at the last step
+  };
+  // What a collider was at the last step, by instance id (sorted).
+  struct Seen {
+    uint64_t id;
+    uint64_t placements;
+    bool trigger;
   };
 
   void FindContacts(const std::vector<Collider*>& colliders, std::vector<Contact>& found);
@@ -83,6 +90,10 @@ class PhysicsSystem : public Subsystem {
   bool delivering_ = false;
   // Scratch kept between steps so a step does not allocate once the scene has settled.
   std::vector<Entry> entries_;
+  // Two colliders that both stand as they stood touch now exactly when they touched then, so
+  // their pair is taken from the last step's table (most of a salon stands still).
+  std::vector<Seen> seen_;
+  float seenContactOffset_ = -1;
   struct SweepKey {
     float left;  // the box's min.x
     uint32_t index;

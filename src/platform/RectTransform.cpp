@@ -22,11 +22,10 @@ Vec2 XY(const Vec3& v) {
 }
 }  // namespace
 
-const RectTransform::Links& RectTransform::CurrentLinks() const {
+const RectTransform::Links& RectTransform::Relink() const {
   const GameObject& object = Owner();
   const World* world = object.GetWorld();
   const uint64_t revision = world ? world->Revision() : 0;
-  if (world && revision == linksRevision_) return links_;
   auto topmost = [](const GameObject& o) {
     return !o.Parent() || !o.Parent()->GetComponentInParent<Canvas>();
   };

@@ -11,6 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/World.h"
 
 namespace platform {
 
@@ -93,7 +94,13 @@ class RectTransform : public Component {
     Canvas* parentCanvas = nullptr;
     bool parentCanvasTopmost = false;
   };
-  const Links& CurrentLinks() const;
+  // Inline: every step of the layout asks, and the answer almost always stands.
+  const Links& CurrentLinks() const {
+    const World* world = Owner().GetWorld();
+    if (world && world->Revision() == linksRevision_) return links_;
+    return Relink();
+  }
+  const Links& Relink() const;
   Vec2 AnchorOffset(const Links& links) const;
   static Vec2 ParentSize(const Links& links);
   mutable Links links_;

@@ -464,26 +464,48 @@ TEST_F(PhysicsTest, BroadPhaseFindsTheSamePairsAsTestingEveryPair) {
     colliders.push_back(collider);
     if (i % 25 == 0) colliders.push_back(object->AddComponent<SphereCollider>());  // same object
   }
-  Step();
-
-  size_t expected = 0;
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    for (size_t j = i + 1; j < colliders.size(); ++j) {
-      const Collider& a = *colliders[i];
-      const Collider& b = *colliders[j];
-      bool overlap = false;
-      if (&a.Owner() != &b.Owner()) {
-        overlap = a.isTrigger || b.isTrigger
-                      ? Overlaps(a.WorldShape(), b.WorldShape())
-                      : Overlaps(a.WorldShape().Inflated(physics.ContactOffset()), b.WorldShape());
+  auto expectEveryPairTested = [&](const char* when) {
+    SCOPED_TRACE(when);
+    size_t expected = 0;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+      for (size_t j = i + 1; j < colliders.size(); ++j) {
+        const Collider& a = *colliders[i];
+        const Collider& b = *colliders[j];
+        bool overlap = false;
+        if (&a.Owner() != &b.Owner()) {
+          overlap =
+              a.isTrigger || b.isTrigger
+                  ? Overlaps(a.WorldShape(), b.WorldShape())
+                  : Overlaps(a.WorldShape().Inflated(physics.ContactOffset()), b.WorldShape());
+        }
+        expected += overlap;
+        EXPECT_EQ(physics.AreInContact(a, b), overlap)
+            << a.Owner().Name() << " and " << b.Owner().Name();
       }
-      expected += overlap;
-      EXPECT_EQ(physics.AreInContact(a, b), overlap)
-          << a.Owner().Name() << " and " << b.Owner().Name();
+    }
+    EXPECT_EQ(physics.ContactCount(), expected);
+    EXPECT_GT(expected, 50u);  // a crowded scene, not a trivial one
+  };
+  Step();
+  expectEveryPairTested("first step");
+
+  // Pairs of colliders that stood still are taken from the last step: after some move, grow,
+  // change kind or go away and come back, the table must still match testing every pair.
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider& collider = *colliders[i];
+    GameObject& object = collider.Owner();
+    if (i % 7 == 0) object.SetPosition(object.Position() + Vec3(unit() - 0.5f, 0, unit() - 0.5f));
+    if (i % 11 == 0) collider.isTrigger = !collider.isTrigger;
+    if (i % 13 == 0) collider.center = Vec3(0.3f, 0, 0);
+    if (i % 17 == 0) {
+      object.SetActive(false);
+      object.SetActive(true);
     }
   }
-  EXPECT_EQ(physics.ContactCount(), expected);
-  EXPECT_GT(expected, 50u);  // a crowded scene, not a trivial one
+  Step();
+  expectEveryPairTested("after changes");
+  Step();
+  expectEveryPairTested("standing still");
 }
 
 // --- through the engine
