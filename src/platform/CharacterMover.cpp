@@ -51,7 +51,8 @@ void CharacterMover::Move(const Vec3& displacement) {
     if (collider->isTrigger) continue;
     const GameObject& owner = collider->Owner();
     if (&owner == &self || owner.IsChildOf(self)) continue;
-    if (collider->PlacedBounds().Intersects(reach)) obstacles.push_back(collider->PlacedShape());
+    const Collider::Placement& placed = collider->Placed();
+    if (placed.bounds.Intersects(reach)) obstacles.push_back(placed.shape);
   }
 
   // Sub-steps of at most half the radius keep a fast mover from skipping through a thin wall;

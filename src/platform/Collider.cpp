@@ -36,22 +36,12 @@ void Collider::Place() const {
   const uint64_t version = Owner().TransformVersion();
   const ShapeNumbers numbers = LocalShapeNumbers();
   if (placedValid_ && version == placedVersion_ && numbers == placedNumbers_) return;
-  placed_ = WorldShape();
-  placedBounds_ = placed_.WorldBounds();
+  placed_.shape = WorldShape();
+  placed_.bounds = placed_.shape.WorldBounds();
   placedVersion_ = version;
   placedNumbers_ = numbers;
   placedValid_ = true;
   ++placements_;
-}
-
-const CollisionShape& Collider::PlacedShape() const {
-  Place();
-  return placed_;
-}
-
-const Bounds& Collider::PlacedBounds() const {
-  Place();
-  return placedBounds_;
 }
 
 Collider::Frame Collider::WorldFrame() const {

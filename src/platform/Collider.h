@@ -38,8 +38,16 @@ class Collider : public Component {
   Bounds WorldBounds() const { return PlacedBounds(); }
   // WorldShape and its box, worked out again only once the object has moved or the shape's
   // own numbers have changed (most colliders of a salon stand still).
-  const CollisionShape& PlacedShape() const;
-  const Bounds& PlacedBounds() const;
+  struct Placement {
+    CollisionShape shape;
+    Bounds bounds;
+  };
+  const Placement& Placed() const {
+    Place();
+    return placed_;
+  }
+  const CollisionShape& PlacedShape() const { return Placed().shape; }
+  const Bounds& PlacedBounds() const { return Placed().bounds; }
   // Counts the times the placed shape was worked out anew: the same count, the same shape.
   uint64_t Placements() const { return placements_; }
 
@@ -68,8 +76,7 @@ class Collider : public Component {
 
  private:
   void Place() const;
-  mutable CollisionShape placed_;
-  mutable Bounds placedBounds_;
+  mutable Placement placed_;
   mutable ShapeNumbers placedNumbers_{};
   mutable uint64_t placedVersion_ = 0;
   mutable bool placedValid_ = false;

@@ -90,8 +90,9 @@ void PhysicsSystem::FindContacts(const std::vector<Collider*>& colliders,
   if (seenContactOffset_ != contactOffset_) seen_.clear();
   size_t next = 0;
   for (Collider* collider : colliders) {
-    const CollisionShape& shape = collider->PlacedShape();
-    Bounds bounds = collider->PlacedBounds();
+    const Collider::Placement& placed = collider->Placed();
+    const CollisionShape& shape = placed.shape;
+    Bounds bounds = placed.bounds;
     // Solid boxes reach out by the contact offset so that near-touching pairs are culled in.
     if (!collider->isTrigger) bounds = bounds.Expanded(contactOffset_);
     const uint64_t id = collider->InstanceId();
@@ -259,7 +260,8 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const World& world, const Ve
   std::vector<Collider*> hits;
   for (Collider* collider : Collider::AllEnabled(world)) {
     if (collider->isTrigger && !includeTriggers) continue;
-    if (collider->PlacedBounds().Intersects(ballBounds) && Overlaps(ball, collider->PlacedShape()))
+    const Collider::Placement& placed = collider->Placed();
+    if (placed.bounds.Intersects(ballBounds) && Overlaps(ball, placed.shape))
       hits.push_back(collider);
   }
   return hits;
