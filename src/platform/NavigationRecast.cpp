@@ -336,7 +336,7 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(kAvoidanceType);
   avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 2;
+  avoidance.adaptiveDepth = 1;
   crowd->setObstacleAvoidanceParams(kAvoidanceType, &avoidance);
   mesh_ = std::move(mesh);
   query_ = std::move(query);
