@@ -14,8 +14,11 @@ bool Canvas::IsScreenRoot() const {
 void Canvas::FitToScreen() {
   const Vec2 size = Screen::CanvasSize();
   GameObject& object = Owner();
-  object.SetLocalScale({1, 1, 1});
-  object.SetPosition({size.x * 0.5f, size.y * 0.5f, 0});
+  // Written only when they differ: a write marks every element's matrix for working out
+  // again, and the screen rarely changes.
+  const Vec3 centre{size.x * 0.5f, size.y * 0.5f, 0};
+  if (object.LocalScale() != Vec3(1, 1, 1)) object.SetLocalScale({1, 1, 1});
+  if (object.Position() != centre) object.SetPosition(centre);
 }
 
 }  // namespace platform
