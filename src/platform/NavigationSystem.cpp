@@ -174,7 +174,8 @@ void NavigationSystem::Step(float dt) {
   for (const Ref<NavMeshAgent>& ref : agents) {
     NavMeshAgent* agent = ref.Get();
     SyncAgent(*agent);
-    if (agent->backendId_ >= 0) backend_->SetAgentParams(agent->backendId_, ParamsOf(*agent, agent->requested_));
+    if (agent->backendId_ >= 0)
+      backend_->SetAgentParams(agent->backendId_, ParamsOf(*agent, agent->requested_));
   }
   backend_->Update(dt);
   for (const Ref<NavMeshAgent>& ref : agents) {
