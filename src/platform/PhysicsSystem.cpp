@@ -131,15 +131,16 @@ void PhysicsSystem::FindContacts(const std::vector<Collider*>& colliders,
       if (&a.collider->Owner() == &b.collider->Owner()) continue;
       const bool trigger = a.collider->isTrigger || b.collider->isTrigger;
       const bool aFirst = a.collider->InstanceId() < b.collider->InstanceId();
-      const bool overlapping =
-          a.still && b.still
-              ? HasContact(std::min(a.collider->InstanceId(), b.collider->InstanceId()),
-                           std::max(a.collider->InstanceId(), b.collider->InstanceId()))
-          : trigger ? Overlaps(a.shape, b.shape)
-                    : Overlaps(a.shape.Inflated(contactOffset_), b.shape);
-      if (!overlapping) continue;
       const Entry& first = aFirst ? a : b;
       const Entry& second = aFirst ? b : a;
+      bool overlapping;
+      if (a.still && b.still)
+        overlapping = HasContact(first.collider->InstanceId(), second.collider->InstanceId());
+      else if (trigger)
+        overlapping = Overlaps(a.shape, b.shape);
+      else
+        overlapping = Overlaps(a.shape.Inflated(contactOffset_), b.shape);
+      if (!overlapping) continue;
       found.push_back({first.collider->InstanceId(), second.collider->InstanceId(), first.collider,
                        second.collider, trigger});
     }
