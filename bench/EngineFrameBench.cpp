@@ -6,11 +6,11 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Tween.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "core/GameTypes.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/NavigationSystem.h"
-#include "platform/TypeRegistry.h"
+#include "GameTypes.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/CharacterMover.h"
-#include "platform/PhysicsSystem.h"
-#include "platform/Random.h"
-#include "platform/SphereCollider.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/base/Random.h"
+#include "platform/base/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/World.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // salon: one working day in a hair salon per level. This file wires the game's types into
 // the engine and hands over to the runner.
-#include "core/AutoplaySystem.h"
-#include "core/GameTypes.h"
-#include "platform/Host.h"
-#include "platform/Runner.h"
-#include "platform/TypeRegistry.h"
+#include "GameTypes.h"
+#include "bot/AutoplaySystem.h"
+#include "platform/app/Host.h"
+#include "platform/app/Runner.h"
+#include "platform/scene/TypeRegistry.h"
 
 int main(int argc, char** argv) {
   platform::RegisterPlatformTypes();

@@ -6,10 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
-# Desktop-only files, by name: the window, context and host backends.
-SKIP_NAMES='^src/platform/[^/]*(Glfw|Desktop|Egl)[^/]*\.cpp$'
-# Desktop-only files, by what they include: desktop OpenGL and the Recast navigation library.
-SKIP_INCLUDES='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](GL/|GLFW/|EGL/|Recast|Detour|DetourCrowd|recastnavigation/)'
+# Native-only folders (the desktop host, the Recast navigation backend), as
+# src/platform/layers.txt lists them.
+native_folders="$(sed -n 's/^native:[[:space:]]*//p' src/platform/layers.txt)"
+SKIP_FOLDERS="^src/platform/($(tr -s ' ' '|' <<<"$native_folders"))/"
 
 command -v em++ >/dev/null || { echo "check-web: em++ not found (Debian package emscripten)"; exit 1; }
 
@@ -32,7 +32,7 @@ echo 'int main() { return 0; }' | em++ -x c++ -std=c++20 -fsyntax-only - 2>/dev/
 sources=()
 skipped=()
 while IFS= read -r file; do
-  if [[ "$file" =~ $SKIP_NAMES ]] || grep -Eq "$SKIP_INCLUDES" "$file"; then
+  if [[ "$file" =~ $SKIP_FOLDERS ]]; then
     skipped+=("$file")
   else
     sources+=("$file")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: the dev preset, then the address and undefined
-# behaviour sanitizer preset. Missing Debian packages are installed first. Under CI
+# Builds the game and runs every test: the engine's include direction, the dev preset, then
+# the address and undefined behaviour sanitizer preset. Missing Debian packages are installed first. Under CI
 # (CI=true) warnings are errors.
 # SALON_ASAN=1 or 0 forces the sanitizer run on or off; by default it runs on machines of
 # 4 cores or more, since a second full build would take a 2-core machine past CI's time.
@@ -9,6 +9,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source tools/deps.sh
 salon_install_deps
+
+tools/check-layers.sh
 
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON

@@ -4,13 +4,13 @@
 
 #include "core/LevelManager.h"
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/GameObject.h"
-#include "platform/Joystick.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Tween.h"
+#include "platform/ui/Joystick.h"
 
 namespace salon {
 

@@ -3,8 +3,8 @@
 #include "core/UIManager.h"
 #include "customers/CustomerGenerator.h"
 #include "customers/HairDresserController.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
 #include "stations/HairPainterController.h"
 
 namespace salon {

@@ -9,9 +9,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Routine.h"
+#include "platform/base/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
 
 namespace salon {
 

@@ -1,11 +1,11 @@
 #include "core/LevelChanger.h"
 
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Bind.h"
 
 namespace salon {
 

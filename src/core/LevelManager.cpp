@@ -1,10 +1,10 @@
 #include "core/LevelManager.h"
 
-#include "platform/Analytics.h"
-#include "platform/Bind.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/scene/Bind.h"
+#include "platform/services/Analytics.h"
 #include "settings/AudioManager.h"
 
 namespace salon {

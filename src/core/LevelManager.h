@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Button.h"
-#include "platform/Routine.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/Button.h"
 
 namespace salon {
 

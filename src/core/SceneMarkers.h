@@ -1,7 +1,7 @@
 // Scene markers: fieldless components that tag an object so code can find it by type.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace salon {
 

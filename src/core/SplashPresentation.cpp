@@ -1,7 +1,7 @@
 #include "core/SplashPresentation.h"
 
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

@@ -1,8 +1,8 @@
 #include "core/SplashScene.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
 
 namespace salon {
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Event.h"
-#include "platform/Joystick.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Text.h"
 
 namespace salon {
 

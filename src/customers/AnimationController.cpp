@@ -4,7 +4,7 @@
 
 #include "core/Helper.h"
 #include "customers/CustomerController.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace salon {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "player/Hair.h"
 #include "stations/HairUIController.h"
 

@@ -3,9 +3,9 @@
 #include "core/Constants.h"
 #include "core/Helper.h"
 #include "customers/CustomerController.h"
-#include "platform/Bind.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/World.h"
 
 namespace salon {
 

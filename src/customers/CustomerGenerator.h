@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace salon {
 

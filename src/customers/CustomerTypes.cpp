@@ -14,9 +14,9 @@
 #include "customers/QueueController.h"
 #include "customers/TableController.h"
 #include "customers/TableCounter.h"
-#include "platform/Engine.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/TypeRegistry.h"
 #include "stations/DetectPlayer.h"
 
 namespace salon {

@@ -1,6 +1,6 @@
 #include "customers/EmojiController.h"
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace salon {
 

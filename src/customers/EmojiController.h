@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/ParticleEffect.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

@@ -3,7 +3,7 @@
 #include "core/Helper.h"
 #include "core/UIManager.h"
 #include "customers/TableController.h"
-#include "platform/Bind.h"
+#include "platform/scene/Bind.h"
 
 namespace salon {
 

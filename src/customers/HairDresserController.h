@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "platform/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace salon {
 

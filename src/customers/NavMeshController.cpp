@@ -4,7 +4,7 @@
 #include "core/Helper.h"
 #include "customers/AnimationController.h"
 #include "customers/CustomerController.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace salon {
 

@@ -4,10 +4,10 @@
 // customer as finished (and removes it) at the end point.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/Routine.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
 
 namespace salon {
 

@@ -4,8 +4,8 @@
 #include "core/UIManager.h"
 #include "customers/CustomerController.h"
 #include "customers/CustomerGenerator.h"
-#include "platform/Bind.h"
-#include "platform/World.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/World.h"
 
 namespace salon {
 

@@ -4,7 +4,7 @@
 #include "customers/CustomerController.h"
 #include "customers/QueueController.h"
 #include "customers/TableCounter.h"
-#include "platform/Tween.h"
+#include "platform/scene/Tween.h"
 #include "stations/DetectPlayer.h"
 
 namespace salon {

@@ -5,9 +5,9 @@
 #include "core/Constants.h"
 #include "core/Helper.h"
 #include "customers/TableController.h"
-#include "platform/Bind.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Text.h"
 
 namespace salon {
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/Bind.h"
-#include "platform/Haptics.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
+#include "platform/services/Haptics.h"
 
 namespace salon {
 

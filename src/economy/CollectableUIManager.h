@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "platform/Camera.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/base/Math.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace salon {
 

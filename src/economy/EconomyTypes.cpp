@@ -6,9 +6,9 @@
 #include "economy/CollectableUIManager.h"
 #include "economy/Money.h"
 #include "economy/ProfitController.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace salon {
 

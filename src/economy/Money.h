@@ -4,9 +4,9 @@
 // still in the salon. Each bill is worth 10 to 19, drawn when it is collected.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/base/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace salon {
 

@@ -2,9 +2,9 @@
 
 #include "core/Constants.h"
 #include "economy/CollectableUIManager.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Tween.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace salon {
 

@@ -1,12 +1,12 @@
 #include "player/BeltMover.h"
 
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

@@ -2,8 +2,8 @@
 // speeding up over the first 3 s of the level.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/graphics/Material.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

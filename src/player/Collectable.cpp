@@ -1,11 +1,11 @@
 #include "player/Collectable.h"
 
 #include "economy/CollectableUIManager.h"
-#include "platform/Bind.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
 #include "player/TrashController.h"
 
 namespace salon {

@@ -2,8 +2,8 @@
 // into it at the end, and the collected mark once the player has taken it.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "player/Hair.h"
 
 namespace salon {

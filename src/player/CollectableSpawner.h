@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Collider.h"
-#include "platform/Routine.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Routine.h"
 
 namespace salon {
 

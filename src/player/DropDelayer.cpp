@@ -2,8 +2,8 @@
 
 #include "core/Helper.h"
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Bind.h"
 
 namespace salon {
 

@@ -2,7 +2,7 @@
 // after pointer up, so that pressing the control never starts the level.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

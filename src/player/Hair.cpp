@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Time.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
 #include "stations/HairManager.h"
 
 namespace salon {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
+#include "platform/graphics/Material.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace salon {
 

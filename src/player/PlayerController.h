@@ -8,9 +8,9 @@
 
 #include "core/Singleton.h"
 #include "customers/AnimationController.h"
-#include "platform/CharacterMover.h"
-#include "platform/Joystick.h"
-#include "platform/Routine.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/Joystick.h"
 
 namespace salon {
 

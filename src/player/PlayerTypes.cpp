@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/SceneMarkers.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/TypeRegistry.h"
 #include "player/BeltMover.h"
 #include "player/Collectable.h"
 #include "player/CollectableSpawner.h"

@@ -1,8 +1,8 @@
 #include "player/TrashController.h"
 
-#include "platform/Log.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
 #include "player/PlayerController.h"
 
 namespace salon {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Collider.h"
+#include "platform/physics/Collider.h"
 
 namespace salon {
 

@@ -1,8 +1,8 @@
 #include "results/BallAmountText.h"
 
-#include "platform/Bind.h"
-#include "platform/Prefs.h"
-#include "platform/Tween.h"
+#include "platform/base/Prefs.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace salon {
 

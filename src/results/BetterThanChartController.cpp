@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/Helper.h"
-#include "platform/Bind.h"
-#include "platform/Log.h"
-#include "platform/Tween.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "platform/Text.h"
-#include "platform/TweenAnimation.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TweenAnimation.h"
 
 namespace salon {
 

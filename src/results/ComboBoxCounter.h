@@ -1,7 +1,7 @@
 // ComboBoxCounter: a marker that result scenes may carry; it has no fields and no behaviour.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 #include "results/BallAmountText.h"
 #include "results/BetterThanChartController.h"
 #include "results/BonusTextManager.h"

@@ -4,12 +4,12 @@
 
 #include "core/Helper.h"
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
 #include "settings/AudioManager.h"
 #include "settings/ScaleShaker.h"
 

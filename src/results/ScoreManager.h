@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Routine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "results/BetterThanChartController.h"
 
 namespace salon {

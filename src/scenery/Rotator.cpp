@@ -1,9 +1,9 @@
 #include "scenery/Rotator.h"
 
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "platform/scene/Bind.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Tween.h"
 
 namespace salon {
 

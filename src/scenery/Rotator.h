@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Event.h"
-#include "platform/Math.h"
+#include "platform/base/Event.h"
+#include "platform/base/Math.h"
 
 namespace salon {
 

@@ -1,9 +1,8 @@
 #include "scenery/SkyboxManager.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/scene/GameObject.h"
 
 namespace salon {
 
@@ -23,12 +22,12 @@ void SkyboxManager::Awake() {
       SkyIndexForLevel(level, changeSceneCycle, static_cast<int32_t>(skyboxMats.size()));
   Log::Info("SkyBoxManager : " + std::to_string(index));
   if (static_cast<size_t>(index) < skyboxMats.size())
-    if (World* world = Owner().GetWorld()) world->sky = skyboxMats[static_cast<size_t>(index)];
+    chosen_ = skyboxMats[static_cast<size_t>(index)];
 }
 
 void SkyboxManager::ChangeSkybox() {
   if (changeIndex < 0 || static_cast<size_t>(changeIndex) >= skyboxMats.size()) return;
-  if (World* world = Owner().GetWorld()) world->sky = skyboxMats[static_cast<size_t>(changeIndex)];
+  chosen_ = skyboxMats[static_cast<size_t>(changeIndex)];
 }
 
 }  // namespace salon

@@ -3,12 +3,13 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Sky.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 
-class SkyboxManager : public platform::Component {
+class SkyboxManager : public platform::Component, public platform::SkySource {
   SALON_COMPONENT(SkyboxManager)
  public:
   std::vector<platform::Ref<platform::Material>> skyboxMats;
@@ -28,6 +29,14 @@ class SkyboxManager : public platform::Component {
 
   void Awake() override;
   void ChangeSkybox();
+
+  // The sky the level chose (or ChangeSkybox picked last), drawn while this is enabled.
+  const platform::Material* SkyMaterial() const override {
+    return Enabled() ? chosen_.Get() : nullptr;
+  }
+
+ private:
+  platform::Ref<platform::Material> chosen_;
 };
 
 }  // namespace salon

@@ -1,7 +1,7 @@
 #include "settings/AudioManager.h"
 
-#include "platform/Audio.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
+#include "platform/services/Audio.h"
 
 namespace salon {
 

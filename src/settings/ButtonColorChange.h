@@ -1,9 +1,9 @@
 // ButtonColorChange: the on/off picture of a settings toggle.
 #pragma once
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/Sprite.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Button.h"
 
 namespace salon {
 

@@ -1,7 +1,7 @@
 // ButtonStatusCheck: records whether a pointer is down on its object.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

@@ -1,8 +1,8 @@
 #include "settings/GA_EventManager.h"
 
 #include "core/UIManager.h"
-#include "platform/Bind.h"
-#include "platform/Time.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Bind.h"
 #include "scenery/Rotator.h"
 #include "settings/SettingController.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Haptics.h"
+#include "platform/services/Haptics.h"
 
 namespace salon {
 

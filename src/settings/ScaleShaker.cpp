@@ -1,7 +1,7 @@
 #include "settings/ScaleShaker.h"
 
-#include "platform/GameObject.h"
-#include "platform/Tween.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Tween.h"
 #include "settings/HapticManager.h"
 
 namespace salon {

@@ -1,7 +1,7 @@
 // ScaleShaker: pops its object (grows to 1.4 times and back) with a haptic pulse at the peak.
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace salon {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/Singleton.h"
-#include "platform/Button.h"
-#include "platform/Event.h"
+#include "platform/base/Event.h"
+#include "platform/ui/Button.h"
 
 namespace salon {
 

@@ -2,7 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/Helper.h"
-#include "platform/Tween.h"
+#include "platform/scene/Tween.h"
 #include "stations/HairPainter.h"
 
 namespace salon {

@@ -3,9 +3,9 @@
 // countdown bar of a finished piece, after which the piece is thrown away.
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
+#include "platform/base/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
 
 namespace salon {
 

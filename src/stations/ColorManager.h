@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "platform/Material.h"
+#include "platform/graphics/Material.h"
 
 namespace salon {
 

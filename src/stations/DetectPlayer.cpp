@@ -4,8 +4,8 @@
 
 #include "core/Helper.h"
 #include "core/SceneMarkers.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Tween.h"
 #include "player/PlayerController.h"
 #include "stations/CanvasPainter.h"
 #include "stations/HairPainter.h"

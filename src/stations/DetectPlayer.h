@@ -5,10 +5,10 @@
 // empty-handed player at once. This is the one place that decides those hand-overs.
 #pragma once
 
-#include "platform/CharacterMover.h"
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Image.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
 
 #include "customers/TableController.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Helper.h"
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace salon {
 

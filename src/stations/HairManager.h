@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "platform/GameObject.h"
+#include "platform/scene/GameObject.h"
 
 namespace salon {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/Helper.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/scene/Tween.h"
+#include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "player/Hair.h"
 #include "player/PlayerController.h"

@@ -1,9 +1,9 @@
 #include "stations/HairUIController.h"
 
 #include "core/Helper.h"
-#include "platform/Camera.h"
-#include "platform/Random.h"
-#include "platform/Tween.h"
+#include "platform/base/Random.h"
+#include "platform/graphics/Camera.h"
+#include "platform/scene/Tween.h"
 #include "stations/ColorManager.h"
 #include "stations/HairManager.h"
 #include "stations/WishPictures.h"

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Sprite.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
 
 namespace salon {
 

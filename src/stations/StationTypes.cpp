@@ -6,8 +6,8 @@
 
 #include "core/GameManager.h"
 #include "core/SceneMarkers.h"
-#include "platform/Engine.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/TypeRegistry.h"
 #include "stations/CanvasPainter.h"
 #include "stations/ColorManager.h"
 #include "stations/DetectPlayer.h"

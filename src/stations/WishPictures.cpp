@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Helper.h"
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 namespace salon {
 

@@ -6,8 +6,8 @@
 #include "core/FirstMoveHint.h"
 #include "core/LevelManager.h"
 #include "core/UIManager.h"
-#include "platform/GameObject.h"
-#include "platform/Prefs.h"
+#include "platform/base/Prefs.h"
+#include "platform/scene/GameObject.h"
 
 using testsupport::GameRun;
 

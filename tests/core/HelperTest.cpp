@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../support/TestSupport.h"
-#include "platform/Time.h"
+#include "platform/base/Time.h"
 
 namespace salon {
 namespace {

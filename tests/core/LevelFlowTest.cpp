@@ -9,9 +9,9 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/UIManager.h"
-#include "platform/Button.h"
-#include "platform/Prefs.h"
-#include "platform/Text.h"
+#include "platform/base/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 using testsupport::GameRun;
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace salon {
 namespace {

@@ -4,7 +4,7 @@
 #include "CustomerFixture.h"
 #include "core/GameManager.h"
 #include "economy/Money.h"
-#include "platform/MeshRenderer.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "stations/ColorManager.h"
 
 namespace customertest {

@@ -19,8 +19,8 @@
 #include "customers/TableController.h"
 #include "customers/TableCounter.h"
 #include "economy/Money.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/World.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "player/Hair.h"
 

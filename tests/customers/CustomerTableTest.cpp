@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CustomerFixture.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 #include "stations/DetectPlayer.h"
 
 namespace customertest {

@@ -5,10 +5,10 @@
 #include <set>
 
 #include "EconomyFixture.h"
-#include "platform/Camera.h"
-#include "platform/Haptics.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/services/Haptics.h"
 
 using testsupport::GameRun;
 using namespace economytest;

@@ -12,7 +12,7 @@
 #include "economy/CollectableUIManager.h"
 #include "economy/Money.h"
 #include "economy/ProfitController.h"
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace economytest {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "EconomyFixture.h"
-#include "platform/Time.h"
+#include "platform/base/Time.h"
 #include "player/TrashController.h"
 
 using testsupport::GameRun;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
 
 using testsupport::GameRun;
 using namespace economytest;

@@ -1,5 +1,5 @@
 // Analytics reports as the journal file shows them, and how a failing write is taken.
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
 #include "support/TestSupport.h"
 
 namespace platform {

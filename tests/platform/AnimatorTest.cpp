@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../support/GameRun.h"
-#include "platform/Animator.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

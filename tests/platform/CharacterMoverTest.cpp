@@ -1,14 +1,14 @@
-#include "platform/CharacterMover.h"
+#include "platform/physics/CharacterMover.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/SphereCollider.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/base/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 namespace {

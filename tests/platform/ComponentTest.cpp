@@ -1,11 +1,11 @@
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Engine.h"
+#include "platform/app/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../support/TestSupport.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Tween.h"
 
 namespace platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/FeedbackSnapshot.h"
-#include "platform/Haptics.h"
+#include "platform/app/FeedbackSnapshot.h"
+#include "platform/services/Audio.h"
+#include "platform/services/Haptics.h"
 #include "support/TestSupport.h"
 
 namespace platform {

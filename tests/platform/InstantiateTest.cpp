@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../support/TestSupport.h"
-#include "platform/SceneEvent.h"
-#include "platform/SceneLoader.h"
-#include "platform/World.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "../support/TestSupport.h"
-#include "platform/Time.h"
+#include "platform/base/Time.h"
 
 namespace platform {
 namespace {

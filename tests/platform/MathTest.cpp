@@ -1,10 +1,10 @@
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/GltfLoader.h"
-#include "platform/HostOptions.h"
-#include "platform/Meshes.h"
-#include "platform/TextRenderer.h"
+#include "platform/app/HostOptions.h"
+#include "platform/render/GltfLoader.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/TextRenderer.h"
 #include "support/TestSupport.h"
 
 namespace platform {

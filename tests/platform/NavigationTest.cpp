@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 #include "../support/GameRun.h"
 
-#include "platform/NavMeshAgent.h"
-#include "platform/NavMeshObstacle.h"
-#include "platform/NavigationSystem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavigationSystem.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/ParticleEffect.h"
+#include "platform/graphics/ParticleEffect.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/base/Random.h"
+#include "platform/base/Time.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 

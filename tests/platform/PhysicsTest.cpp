@@ -1,4 +1,4 @@
-#include "platform/PhysicsSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,16 @@
 
 #include <unistd.h>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Log.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Random.h"
-#include "platform/SphereCollider.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/base/Time.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Prefs.h"
+#include "platform/base/Prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -10,27 +10,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/GlContextEgl.h"
-#include "platform/Host.h"
-#include "platform/Image.h"
-#include "platform/Light.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Prefs.h"
-#include "platform/RectTransform.h"
-#include "platform/RenderTarget.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/Shaders.h"
-#include "platform/Sprite.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Host.h"
+#include "platform/app/desktop/GlContextEgl.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Screen.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/graphics/Sky.h"
+#include "platform/graphics/Sprite.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestSupport.h"
 
 namespace platform {
@@ -182,7 +183,7 @@ TEST_F(RenderSceneTest, TheSkyMaterialIsAGradientBehindEverything) {
       << picture.AtPixel(kWidth / 2, 1);
 
   Material& sky = MaterialNamed("Sky");
-  Scene().sky = &sky;
+  Scene().Create("Sky")->AddComponent<Sky>()->material = &sky;
   picture = Draw();
   const Rgb top = picture.AtPixel(kWidth / 2, 0);
   EXPECT_TRUE(Near(top, FromColor(sky.skyTop), 4)) << top;

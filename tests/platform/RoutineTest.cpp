@@ -1,4 +1,4 @@
-#include "platform/Routine.h"
+#include "platform/scene/Routine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../support/TestSupport.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Tween.h"
 
 namespace platform {
 namespace {

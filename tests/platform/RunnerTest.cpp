@@ -1,5 +1,5 @@
 // The salon command line, and end-to-end runs of the real executable.
-#include "platform/Runner.h"
+#include "platform/app/Runner.h"
 
 #include <gtest/gtest.h>
 

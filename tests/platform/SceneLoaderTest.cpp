@@ -1,4 +1,4 @@
-#include "platform/SceneLoader.h"
+#include "platform/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../support/TestSupport.h"
-#include "platform/Pulse.h"
-#include "platform/SceneEvent.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/Pulse.h"
+#include "platform/scene/SceneEvent.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace platform {
 namespace {

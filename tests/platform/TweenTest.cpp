@@ -1,4 +1,4 @@
-#include "platform/Tween.h"
+#include "platform/scene/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 namespace {

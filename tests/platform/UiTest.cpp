@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Dropdown.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Joystick.h"
-#include "platform/PointerEvents.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
-#include "platform/UiSystem.h"
+#include "platform/base/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestSupport.h"
 
 namespace platform {

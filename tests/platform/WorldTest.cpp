@@ -1,4 +1,4 @@
-#include "platform/World.h"
+#include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../support/TestSupport.h"
-#include "platform/Tween.h"
+#include "platform/scene/Tween.h"
 
 namespace platform {
 namespace {

@@ -5,9 +5,9 @@
 #include "PlayerFixture.h"
 #include "core/SceneMarkers.h"
 #include "economy/Money.h"
-#include "platform/SphereCollider.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/base/Time.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Tween.h"
 
 using testsupport::GameRun;
 using namespace playertest;

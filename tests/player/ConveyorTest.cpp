@@ -6,9 +6,9 @@
 
 #include "PlayerFixture.h"
 #include "economy/Money.h"
-#include "platform/Collider.h"
-#include "platform/Material.h"
-#include "platform/Time.h"
+#include "platform/base/Time.h"
+#include "platform/graphics/Material.h"
+#include "platform/physics/Collider.h"
 #include "player/BeltMover.h"
 #include "player/CollectableSpawner.h"
 

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "PlayerFixture.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleEffect.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
 
 using testsupport::GameRun;
 using namespace playertest;

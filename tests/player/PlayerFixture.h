@@ -12,8 +12,8 @@
 
 #include "../support/GameRun.h"
 #include "core/UIManager.h"
-#include "platform/Collider.h"
-#include "platform/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "player/PlayerController.h"
 #include "player/TrashController.h"

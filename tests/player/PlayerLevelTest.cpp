@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
-#include "platform/Time.h"
+#include "platform/base/Time.h"
 
 using testsupport::GameRun;
 using namespace playertest;

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "PlayerFixture.h"
-#include "platform/Animator.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/base/Time.h"
 
 using testsupport::GameRun;
 using namespace playertest;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
-#include "platform/Tween.h"
+#include "platform/scene/Tween.h"
 #include "player/DropDelayer.h"
 
 using testsupport::GameRun;

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "../support/GameRun.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
-#include "platform/TweenAnimation.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
+#include "platform/ui/TweenAnimation.h"
 #include "results/BallAmountText.h"
 #include "results/BetterThanChartController.h"
 #include "results/BonusTextManager.h"

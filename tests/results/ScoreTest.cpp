@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "../support/GameRun.h"
-#include "platform/Audio.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
+#include "platform/services/Audio.h"
 #include "results/ScoreManager.h"
 #include "settings/AudioManager.h"
 

@@ -4,8 +4,9 @@
 #include "../support/GameRun.h"
 #include "core/LevelChanger.h"
 #include "core/UIManager.h"
-#include "platform/Dropdown.h"
-#include "platform/Prefs.h"
+#include "platform/base/Prefs.h"
+#include "platform/graphics/Sky.h"
+#include "platform/ui/Dropdown.h"
 #include "scenery/Rotator.h"
 #include "scenery/SkyboxManager.h"
 #include "settings/GA_EventManager.h"
@@ -27,8 +28,9 @@ TEST(Sky, TheLevelsSceneGetsItsSky) {
   platform::Prefs::SetInt("GameLevel", 6);
   run.engine->LoadScene("Level06");
   run.RunFor(0.05);
-  ASSERT_TRUE(run.Scene().sky);
-  EXPECT_EQ(run.Scene().sky->Name(), "SkyNoon");
+  const auto* sky = run.Scene().FindFirstObjectOfType<platform::SkySource>();
+  ASSERT_TRUE(sky && sky->SkyMaterial());
+  EXPECT_EQ(sky->SkyMaterial()->Name(), "SkyNoon");
   EXPECT_TRUE(run.TimeOf("SkyBoxManager : 1"));
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StationFixture.h"
-#include "platform/MeshRenderer.h"
+#include "platform/graphics/MeshRenderer.h"
 
 using namespace stationtest;
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "StationFixture.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Random.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Random.h"
+#include "platform/graphics/Camera.h"
+#include "platform/ui/Image.h"
 #include "stations/HairManager.h"
 #include "stations/HairUIController.h"
 #include "stations/WishPictures.h"

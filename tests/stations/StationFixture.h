@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../support/GameRun.h"
-#include "platform/Input.h"
-#include "platform/World.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "player/Hair.h"
 #include "player/PlayerController.h"

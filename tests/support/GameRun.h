@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "GameTypes.h"
 #include "TestSupport.h"
-#include "core/GameTypes.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace testsupport {
 

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/app/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace testsupport {
 

@@ -1,0 +1,185 @@
+#include "bot/AutoplaySystem.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "bot/Autoplayer.h"
+#include "core/UIManager.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
+
+namespace salon {
+
+using namespace platform;
+
+void AutoplaySystem::OnSceneLoaded(World& world) {
+  countedThisScene_ = false;
+  bot_ = nullptr;
+  // Only level scenes have a day to play; the splash plays itself.
+  bool isLevel = false;
+  world.ForEachObject([&](GameObject& o) { isLevel = isLevel || o.GetComponent<UIManager>(); });
+  if (!isLevel) return;
+  if (GameObject* existing = world.FindByPath("Autoplayer")) {
+    bot_ = existing->GetComponent<Autoplayer>();
+    return;
+  }
+  GameObject* bot = world.Create("Autoplayer");
+  auto* player = bot->AddComponent<Autoplayer>();
+  player->pressNext = daysLeft_ > 1;
+  bot_ = player;
+}
+
+void AutoplaySystem::BeginFrame(World&) {
+  if (Autoplayer* bot = bot_.Get()) bot->BeginFrame();
+}
+
+void AutoplaySystem::LateUpdate(World&, float) {
+  if (countedThisScene_) return;
+  const Autoplayer* bot = bot_.Get();
+  if (!bot || !bot->DayDone()) return;
+  countedThisScene_ = true;
+  ++daysPlayed_;
+  --daysLeft_;
+  Log::Info("Autoplayer: day done (" + std::to_string(daysPlayed_) + " played)");
+  if (daysLeft_ <= 0 && quitWhenDone_) Engine::Current().Quit();
+}
+
+bool ParseAutoplayOptions(const RunOptions& run, AutoplayOptions& options, std::string& error) {
+  const auto& extra = run.extra;
+  for (size_t i = 0; i < extra.size(); ++i) {
+    const std::string& flag = extra[i];
+    auto number = [&](int& out) {
+      if (i + 1 >= extra.size()) return false;
+      char* end = nullptr;
+      const long value = std::strtol(extra[i + 1].c_str(), &end, 10);
+      if (!end || *end != '\0' || value < 1) return false;
+      out = static_cast<int>(value);
+      ++i;
+      return true;
+    };
+    if (flag == "--autoplay") {
+      options.autoplay = true;
+    } else if (flag == "--report") {
+      options.report = true;
+    } else if (flag == "--days") {
+      if (!number(options.days)) return error = "--days takes a number of days (1 or more)", false;
+    } else if (flag == "--runs") {
+      if (!number(options.runs)) return error = "--runs takes a number of runs (1 or more)", false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+struct DayResult {
+  bool success = false;
+  int well = 0, badly = 0, timedOut = 0, cash = 0;
+  double timeToSuccess = 0;
+};
+
+// One day, headless, from a fresh store: the bot plays until the next button shows.
+DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double maxTime) {
+  DayResult result;
+  const std::string dataDir =
+      (std::filesystem::temp_directory_path() /
+       ("salon-report-" + std::to_string(sceneIndex) + "-" + std::to_string(seed)))
+          .string();
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir, ignored);
+  // A fresh store that says which day this is.
+  std::filesystem::create_directories(dataDir, ignored);
+  if (FILE* prefs = std::fopen((dataDir + "/prefs.json").c_str(), "w")) {
+    std::fprintf(prefs, "{\"GameLevel\": %d}\n", sceneIndex);
+    std::fclose(prefs);
+  }
+  int finished = 0;
+  double started = -1, succeeded = -1;
+  Log::SetEchoToStderr(false);
+  Log::SetListener([&](Log::Level, const std::string& line) {
+    if (line == "Hair Status is True")
+      ++result.well;
+    else if (line == "Hair Status is False")
+      ++result.badly;
+    else if (line == "GameManager: Customer Finished!")
+      ++finished;
+    else if (line == "StartLevel")
+      started = Time::NowPrecise();
+    else if (line == "Game Success!" && succeeded < 0)
+      succeeded = Time::NowPrecise();
+    else if (line.rfind("Collect ", 0) == 0)
+      result.cash += std::atoi(line.c_str() + 8);
+  });
+  {
+    EngineConfig config = run.engine;
+    config.dataDir = dataDir;
+    config.seed = seed;
+    config.logFile.clear();
+    config.snapshotFile.clear();
+    config.inputFile.clear();
+    config.startScene = std::to_string(sceneIndex);
+    Engine engine;
+    engine.AddSubsystem(std::make_unique<AutoplaySystem>(1, true));
+    if (engine.Init(config)) {
+      while (!engine.QuitRequested() && Time::NowPrecise() < maxTime) engine.Frame(run.dt);
+    }
+  }
+  Prefs::Close();
+  Log::SetListener(nullptr);
+  Log::SetEchoToStderr(true);
+  std::filesystem::remove_all(dataDir, ignored);
+  result.success = succeeded >= 0;
+  result.timedOut = std::max(0, finished - result.well - result.badly);
+  result.timeToSuccess = result.success ? succeeded - std::max(0.0, started) : 0;
+  return result;
+}
+
+}  // namespace
+
+int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FILE* out) {
+  // The levels to play: the --scene one, or every level scene of the build.
+  int first = 1, last = -1;
+  {
+    Engine probe;
+    EngineConfig config = run.engine;
+    config.dataDir.clear();
+    config.logFile.clear();
+    Log::SetEchoToStderr(false);
+    if (!probe.Init(config)) {
+      Log::SetEchoToStderr(true);
+      std::fprintf(stderr, "salon --report: cannot start the game\n");
+      return 1;
+    }
+    Log::SetEchoToStderr(true);
+    last = probe.SceneCount() - 1;
+    if (!run.engine.startScene.empty()) first = last = probe.ActiveSceneIndex();
+  }
+  std::fprintf(out, "%-8s %9s %11s %12s %10s %6s %16s\n", "level", "successes", "served well",
+               "served badly", "timed out", "cash", "time to success");
+  int failures = 0;
+  for (int level = first; level <= last; ++level) {
+    DayResult total;
+    int successes = 0;
+    double time = 0;
+    for (int seed = 1; seed <= options.runs; ++seed) {
+      const DayResult day = PlayDay(run, level, static_cast<uint64_t>(seed), 600.0);
+      successes += day.success;
+      total.well += day.well;
+      total.badly += day.badly;
+      total.timedOut += day.timedOut;
+      total.cash += day.cash;
+      time += day.timeToSuccess;
+    }
+    failures += options.runs - successes;
+    char mean[32] = "-";
+    if (successes > 0) std::snprintf(mean, sizeof mean, "%.1f s", time / successes);
+    std::fprintf(out, "%-8d %5d/%-3d %11d %12d %10d %6d %16s\n", level, successes, options.runs,
+                 total.well, total.badly, total.timedOut, total.cash, mean);
+    std::fflush(out);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace salon

@@ -1,0 +1,37 @@
+#include "core/CoreTypes.h"
+
+#include "core/FirstMoveHint.h"
+#include "core/FtueManager.h"
+#include "core/GameManager.h"
+#include "core/LevelChanger.h"
+#include "core/LevelManager.h"
+#include "core/ReadSceneNames.h"
+#include "core/SceneMarkers.h"
+#include "core/SplashPresentation.h"
+#include "core/SplashScene.h"
+#include "core/UIManager.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace salon {
+
+void RegisterCoreTypes() {
+  platform::TypeRegistry& types = platform::TypeRegistry::Get();
+  types.Register<UIManager>();
+  types.Register<LevelManager>();
+  types.Register<SplashScene>();
+  types.Register<SplashPresentation>();
+  types.Register<GameManager>();
+  types.Register<LevelChanger>();
+  types.Register<FtueManager>();
+  types.Register<FirstMoveHint>();
+  types.Register<ReadSceneNames>();
+  types.Register<CarryPositionRef>();
+  types.Register<FillBarRef>();
+  types.Register<NextButtonRef>();
+  types.Register<RestartButtonRef>();
+  types.Register<RetryButtonRef>();
+  types.Register<HairTargetRef>();
+  types.Register<InputReferencePointRef>();
+}
+
+}  // namespace salon

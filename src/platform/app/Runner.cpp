@@ -1,0 +1,166 @@
+#include "platform/app/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
+
+namespace platform {
+
+namespace {
+std::function<void(Engine&, const RunOptions&)>& RunSetup() {
+  static std::function<void(Engine&, const RunOptions&)> setup;
+  return setup;
+}
+
+bool ParseDouble(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0';
+}
+}  // namespace
+
+void SetRunSetup(std::function<void(Engine&, const RunOptions&)> setup) {
+  RunSetup() = std::move(setup);
+}
+
+std::string DefaultAssetsDir() {
+  const std::string exe = Files::ExecutableDir();
+  for (const std::string& candidate :
+       {Files::Join(exe, "assets"), Files::Join(exe, "../share/salon/assets")})
+    if (!exe.empty() && Files::Exists(Files::Join(candidate, "build.json"))) return candidate;
+  return "assets";
+}
+
+bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& error) {
+  options.engine.assetsDir.clear();
+  bool dataDirGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = flag + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (flag == "--headless") {
+      options.headless = true;
+    } else if (flag == "--validate") {
+      options.validate = true;
+    } else if (flag == "--assets") {
+      if (!value(options.engine.assetsDir)) return false;
+    } else if (flag == "--scene") {
+      if (!value(options.engine.startScene)) return false;
+    } else if (flag == "--seed") {
+      if (!value(text)) return false;
+      char* end = nullptr;
+      const unsigned long long seed = std::strtoull(text.c_str(), &end, 10);
+      if (text.empty() || !end || *end != '\0') return error = "--seed takes a whole number", false;
+      options.engine.seed = seed;
+      options.seedGiven = true;
+    } else if (flag == "--dt") {
+      if (!value(text) || !ParseDouble(text, options.dt) || options.dt <= 0 || options.dt > 1)
+        return error = "--dt takes a frame length in seconds (0 < S <= 1)", false;
+    } else if (flag == "--input") {
+      if (!value(options.engine.inputFile)) return false;
+    } else if (flag == "--log") {
+      if (!value(options.engine.logFile)) return false;
+    } else if (flag == "--snapshot") {
+      if (!value(options.engine.snapshotFile)) return false;
+    } else if (flag == "--snapshot-at") {
+      if (!value(text)) return false;
+      std::stringstream list(text);
+      std::string item;
+      while (std::getline(list, item, ',')) {
+        double t;
+        if (!ParseDouble(item, t) || t < 0)
+          return error = "--snapshot-at takes game times in seconds: T1,T2,...", false;
+        options.engine.snapshotTimes.push_back(t);
+      }
+      std::sort(options.engine.snapshotTimes.begin(), options.engine.snapshotTimes.end());
+    } else if (flag == "--data-dir") {
+      if (!value(options.engine.dataDir)) return false;
+      dataDirGiven = true;
+    } else if (flag == "--max-time") {
+      if (!value(text) || !ParseDouble(text, options.maxTime) || options.maxTime < 0)
+        return error = "--max-time takes seconds of game time", false;
+    } else if (flag.rfind("--", 0) == 0) {
+      // Hosts beyond the core (window, renderer, autoplayer) read their own flags.
+      options.extra.push_back(flag);
+      if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+        options.extra.push_back(argv[++i]);
+    } else {
+      error = "unexpected argument '" + flag + "'";
+      return false;
+    }
+  }
+  if (!options.engine.snapshotTimes.empty() && options.engine.snapshotFile.empty())
+    return error = "--snapshot-at needs --snapshot FILE", false;
+  if (options.engine.assetsDir.empty()) options.engine.assetsDir = DefaultAssetsDir();
+  if (!dataDirGiven) options.engine.dataDir = Prefs::DefaultDataDir();
+  return true;
+}
+
+void RunHeadless(Engine& engine, const RunOptions& options) {
+  while (!engine.QuitRequested()) {
+    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    engine.Frame(options.dt);
+  }
+}
+
+int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessHost) {
+  RunOptions options;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, options, error)) {
+    std::fprintf(stderr, "salon: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.validate) {
+    const int problems = ValidateAssets(options.engine.assetsDir, stdout);
+    if (problems > 0) {
+      std::fprintf(stderr, "salon --validate: %d problem%s in %s\n", problems,
+                   problems == 1 ? "" : "s", options.engine.assetsDir.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "salon --validate: %s is fine\n", options.engine.assetsDir.c_str());
+    return 0;
+  }
+  if (!options.seedGiven && !options.headless) {
+    // A fresh day every launch in the window; headless runs replay from seed 1.
+    options.engine.seed = static_cast<uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+  }
+  Log::ResetCounts();
+  int status = 0;
+  {
+    Engine engine;
+    if (RunSetup()) RunSetup()(engine, options);
+    if (!engine.Init(options.engine)) {
+      Log::CloseFile();
+      return 1;
+    }
+    Log::Info("Seed " + std::to_string(options.engine.seed));
+    if (options.headless && headlessHost) {
+      status = headlessHost(engine, options);
+    } else if (options.headless || !windowHost) {
+      if (!options.headless) Log::Warning("no window in this build; running headless");
+      RunHeadless(engine, options);
+    } else {
+      status = windowHost(engine, options);
+    }
+  }
+  Log::CloseFile();
+  if (status != 0) return status;
+  return Log::EngineErrorCount() > 0 ? 1 : 0;
+}
+
+}  // namespace platform

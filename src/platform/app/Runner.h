@@ -1,0 +1,42 @@
+// Runner: the command line of the salon executable, and the headless host loop.
+//   salon [--headless] [--assets DIR] [--scene NAME|INDEX] [--seed N] [--dt S]
+//         [--input FILE] [--log FILE] [--snapshot FILE --snapshot-at T1,T2,...]
+//         [--data-dir DIR] [--max-time S] [--validate]
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app/Engine.h"
+
+namespace platform {
+
+struct RunOptions {
+  EngineConfig engine;
+  bool headless = false;
+  bool validate = false;
+  bool seedGiven = false;
+  double dt = 1.0 / 60.0;
+  double maxTime = -1;             // < 0: until the game quits
+  std::vector<std::string> extra;  // flags for hosts beyond the core (window, renderer...)
+};
+
+// Parses argv; on a problem, returns false with a message in error.
+bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& error);
+// The assets folder installed with the game, found from the executable's folder.
+std::string DefaultAssetsDir();
+// Runs frames of fixed length until --max-time or until the game quits.
+void RunHeadless(Engine& engine, const RunOptions& options);
+
+// Game set-up that needs the parsed options (extra systems such as the autoplayer); runs
+// after the engine exists and before it loads the first scene.
+void SetRunSetup(std::function<void(Engine&, const RunOptions&)> setup);
+
+// Everything main does: parse, validate or run. Game-specific set-up (registering types and
+// systems) happens before, in main. windowHost runs the game in a window when available;
+// headlessHost, when given, runs --headless instead of the plain loop (to draw offscreen).
+using Host = std::function<int(Engine&, const RunOptions&)>;
+int RunMain(int argc, char** argv, const Host& windowHost = {}, const Host& headlessHost = {});
+
+}  // namespace platform

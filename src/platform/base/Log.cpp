@@ -1,0 +1,85 @@
+#include "platform/base/Log.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/base/Time.h"
+
+namespace platform {
+
+namespace {
+struct LogState {
+  FILE* file = nullptr;
+  bool echo = true;
+  int engineErrors = 0;
+  std::function<void(Log::Level, const std::string&)> listener;
+};
+LogState& state() {
+  static LogState s;
+  return s;
+}
+char LevelLetter(Log::Level level) {
+  switch (level) {
+    case Log::Level::Info:
+      return 'I';
+    case Log::Level::Warning:
+      return 'W';
+    case Log::Level::Error:
+      return 'E';
+  }
+  return 'I';
+}
+}  // namespace
+
+void Log::Write(Level level, const std::string& message) {
+  LogState& s = state();
+  char prefix[64];
+  std::snprintf(prefix, sizeof prefix, "%.3f %llu %c ", Time::NowPrecise(),
+                static_cast<unsigned long long>(Time::FrameCount()), LevelLetter(level));
+  if (s.echo) std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
+  if (s.file) std::fprintf(s.file, "%s%s\n", prefix, message.c_str());
+  if (s.listener) s.listener(level, message);
+}
+
+void Log::EngineError(const std::string& message) {
+  ++state().engineErrors;
+  Write(Level::Error, message);
+}
+
+bool Log::OpenFile(const std::string& path) {
+  CloseFile();
+  state().file = std::fopen(path.c_str(), "w");
+  return state().file != nullptr;
+}
+
+void Log::CloseFile() {
+  if (state().file) std::fclose(state().file);
+  state().file = nullptr;
+}
+
+void Log::SetEchoToStderr(bool echo) {
+  state().echo = echo;
+}
+int Log::EngineErrorCount() {
+  return state().engineErrors;
+}
+void Log::ResetCounts() {
+  state().engineErrors = 0;
+}
+void Log::SetListener(std::function<void(Level, const std::string&)> listener) {
+  state().listener = std::move(listener);
+}
+
+std::string Log::Number(double value) {
+  if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15) {
+    std::ostringstream out;
+    out << static_cast<long long>(value);
+    return out.str();
+  }
+  std::ostringstream out;
+  out.precision(7);
+  out << value;
+  return out.str();
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// Screen: the size of the game's view. The game works in reference units: the portrait
+// canvas of 1080 x 1920 scaled to fit the window; a window of another shape shows more
+// canvas on the long side. Headless runs use the reference size itself.
+#pragma once
+
+#include "platform/base/Math.h"
+
+namespace platform {
+
+// The portrait reference canvas, in pixels; the pointer's reference pixels use it too.
+inline constexpr float kReferenceWidth = 1080;
+inline constexpr float kReferenceHeight = 1920;
+
+class Screen {
+ public:
+  // The window's size in pixels.
+  static int PixelWidth() { return State().width; }
+  static int PixelHeight() { return State().height; }
+  static void SetPixelSize(int width, int height);
+  // Reference units per pixel are 1 / Scale().
+  static float Scale();
+  // The visible canvas in reference units (at least 1080 x 1920).
+  static Vec2 CanvasSize();
+  // Window pixels (top-left origin) to canvas units (bottom-left origin, y up), and back.
+  static Vec2 PixelsToCanvas(const Vec2& pixels);
+  static Vec2 CanvasToPixels(const Vec2& canvas);
+  // The pointer's reference pixels (Input.h: top-left origin) to canvas units and back: the
+  // same units, with y counted from the other edge.
+  static Vec2 ReferenceToCanvas(const Vec2& reference);
+  static Vec2 CanvasToReference(const Vec2& canvas);
+  // Window pixels (top-left origin) to the pointer's reference pixels.
+  static Vec2 PixelsToReference(const Vec2& pixels);
+  static float Aspect() {
+    return static_cast<float>(State().width) / static_cast<float>(State().height);
+  }
+
+ private:
+  struct Size {
+    int width = 1080, height = 1920;
+  };
+  static Size& State() {
+    static Size s;
+    return s;
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/graphics/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/base/Screen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+Camera* Camera::Main() {
+  World* world = World::Current();
+  if (!world) return nullptr;
+  for (Camera* camera : world->FindObjectsOfType<Camera>())
+    if (camera->isMain && camera->Enabled()) return camera;
+  return nullptr;
+}
+
+glm::mat4 Camera::View() const {
+  // Left-handed, as the world is laid out: looking along +z, +x is to the right.
+  const GameObject& o = Owner();
+  const Vec3 eye = o.Position();
+  return glm::lookAtLH(eye, eye + o.Forward(), o.Up());
+}
+
+glm::mat4 Camera::Projection(float aspect) const {
+  if (orthographic) {
+    const float h = orthographicSize, w = h * aspect;
+    return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+  }
+  return glm::perspectiveLH_NO(fieldOfView * kDegToRad, aspect, nearClip, farClip);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+  const Vec2 canvas = Screen::CanvasSize();
+  const glm::vec4 clip = Projection(Screen::Aspect()) * View() * glm::vec4(world, 1);
+  const glm::vec4 view = View() * glm::vec4(world, 1);
+  const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+  const float x = (clip.x / w * 0.5f + 0.5f) * canvas.x;
+  const float y = (clip.y / w * 0.5f + 0.5f) * canvas.y;
+  return {x, y, view.z};
+}
+
+}  // namespace platform

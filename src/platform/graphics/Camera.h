@@ -1,0 +1,41 @@
+// Camera: the view into the salon. The main camera is the first active one with isMain set.
+// WorldToScreenPoint gives canvas units (bottom-left origin, y up; see Screen.h) and the
+// depth in front of the camera, which is where screen-space UI must go to sit over a point.
+#pragma once
+
+#include "platform/base/Math.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class Camera : public Component {
+  SALON_COMPONENT(Camera)
+ public:
+  float fieldOfView = 50;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 200;
+  bool orthographic = false;
+  float orthographicSize = 10;  // half the view's height in world units
+  Color backgroundColor{0.55f, 0.78f, 1.0f, 1};
+  bool isMain = true;
+
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("fieldOfView", &Camera::fieldOfView);
+    f.Field("nearClip", &Camera::nearClip);
+    f.Field("farClip", &Camera::farClip);
+    f.Field("orthographic", &Camera::orthographic);
+    f.Field("orthographicSize", &Camera::orthographicSize);
+    f.Field("backgroundColor", &Camera::backgroundColor);
+    f.Field("isMain", &Camera::isMain);
+  }
+
+  static Camera* Main();
+
+  glm::mat4 View() const;
+  glm::mat4 Projection(float aspect) const;
+  // (x, y) in canvas units, z the distance in front of the camera.
+  Vec3 WorldToScreenPoint(const Vec3& world) const;
+};
+
+}  // namespace platform

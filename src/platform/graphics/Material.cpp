@@ -1,0 +1,18 @@
+#include "platform/graphics/Material.h"
+
+namespace platform {
+
+std::unique_ptr<Material> Material::Clone() const {
+  auto copy = std::make_unique<Material>(Name() + " (Instance)");
+  copy->color = color;
+  copy->texture = texture;
+  copy->textureOffset = textureOffset;
+  copy->textureScale = textureScale;
+  copy->shading = shading;
+  copy->skyTop = skyTop;
+  copy->skyBottom = skyBottom;
+  copy->smoothness = smoothness;
+  return copy;
+}
+
+}  // namespace platform

@@ -1,0 +1,204 @@
+#include "platform/navigation/NavigationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/base/Log.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/scene/World.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kRadiansToDegrees = 57.2957795f;
+
+float YawOf(const GameObject& object) {
+  const Vec3 forward = object.Forward();
+  return std::atan2(forward.x, forward.z) * kRadiansToDegrees;
+}
+
+// A box given in the object's local space, placed in the world (turns other than about y are
+// not followed: floors and obstacles stand upright).
+NavBox WorldBox(const GameObject& object, const Vec3& center, const Vec3& size) {
+  const Vec3 scale = glm::abs(object.LossyScale());
+  NavBox box;
+  box.center = object.TransformPoint(center);
+  box.halfExtents = glm::abs(size) * scale * 0.5f;
+  box.yawDegrees = YawOf(object);
+  return box;
+}
+
+NavAgentParams ParamsOf(const NavMeshAgent& agent, bool walking) {
+  NavAgentParams params;
+  params.radius = agent.radius;
+  params.height = agent.height;
+  params.maxSpeed = agent.speed;
+  params.maxAcceleration = agent.acceleration;
+  params.steering = walking;
+  return params;
+}
+
+}  // namespace
+
+NavigationSystem::NavigationSystem() : backend_(CreateNavigationBackend()) {}
+
+NavigationSystem::~NavigationSystem() = default;
+
+void NavigationSystem::OnSceneLoaded(World& world) {
+  world_ = &world;
+  agents_.clear();
+  dirty_ = true;
+  warnedNoFloor_ = false;
+}
+
+void NavigationSystem::OnSceneUnloading(World&) {
+  // The scene's agents go with it; nothing of them is kept.
+  for (const Ref<NavMeshAgent>& ref : agents_)
+    if (NavMeshAgent* agent = ref.Get()) agent->backendId_ = -1;
+  agents_.clear();
+  world_ = nullptr;
+  dirty_ = true;
+}
+
+NavMeshBuildInput NavigationSystem::CollectInput(const World& world) {
+  NavMeshBuildInput input;
+  bool settingsTaken = false;
+  for (const NavMeshSurface* surface : world.FindObjectsOfType<NavMeshSurface>()) {
+    if (!surface->Enabled()) continue;
+    input.floors.push_back(WorldBox(surface->Owner(), surface->center, surface->size));
+    if (!settingsTaken) {
+      settingsTaken = true;
+      input.agentRadius = surface->agentRadius;
+      input.agentHeight = surface->agentHeight;
+      input.agentMaxClimb = surface->agentMaxClimb;
+      input.agentMaxSlope = surface->agentMaxSlope;
+      input.cellSize = surface->cellSize;
+      input.cellHeight = surface->cellHeight;
+    }
+  }
+  for (const NavMeshObstacle* obstacle : world.FindObjectsOfType<NavMeshObstacle>()) {
+    if (!obstacle->Enabled()) continue;
+    input.obstacles.push_back(WorldBox(obstacle->Owner(), obstacle->center, obstacle->size));
+  }
+  return input;
+}
+
+bool NavigationSystem::Rebuild(World& world) {
+  if (!dirty_) return backend_->HasMesh();
+  dirty_ = false;
+  const NavMeshBuildInput input = CollectInput(world);
+  std::string error;
+  // Building drops every agent; the registered ones are placed again where they stand.
+  for (const Ref<NavMeshAgent>& ref : agents_)
+    if (NavMeshAgent* agent = ref.Get()) {
+      agent->backendId_ = -1;
+      agent->requested_ = false;
+      agent->destinationSnapped_ = false;
+    }
+  if (!backend_->Build(input, error)) {
+    // A scene without floor simply has no walking; say so once, and only if someone walks.
+    if (!agents_.empty() && !warnedNoFloor_) {
+      warnedNoFloor_ = true;
+      Log::Warning("navigation: " + error + " in scene \"" + world.Name() + "\"");
+    }
+    return false;
+  }
+  for (const Ref<NavMeshAgent>& ref : agents_)
+    if (NavMeshAgent* agent = ref.Get()) SyncAgent(*agent);
+  return true;
+}
+
+void NavigationSystem::AddAgent(NavMeshAgent& agent) {
+  const Ref<NavMeshAgent> ref(&agent);
+  if (std::find(agents_.begin(), agents_.end(), ref) == agents_.end()) agents_.push_back(ref);
+  SyncAgent(agent);
+}
+
+void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
+  if (agent.backendId_ >= 0) backend_->RemoveAgent(agent.backendId_);
+  agent.backendId_ = -1;
+  agent.requested_ = false;
+  const Ref<NavMeshAgent> ref(&agent);
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), ref), agents_.end());
+}
+
+void NavigationSystem::PlaceAgent(NavMeshAgent& agent) {
+  if (agent.backendId_ >= 0 || dirty_ || !backend_->HasMesh()) return;
+  agent.backendId_ = backend_->AddAgent(agent.Owner().Position(), ParamsOf(agent, false));
+  agent.requested_ = false;
+  if (agent.backendId_ < 0)
+    Log::Warning("navigation: " + agent.Owner().Path() + " stands too far from the walkable floor");
+}
+
+void NavigationSystem::SyncAgent(NavMeshAgent& agent, bool newDestination) {
+  if (!agent.IsActiveAndEnabled()) return;
+  PlaceAgent(agent);
+  if (agent.backendId_ < 0) return;
+  const bool wantMove = agent.hasDestination_ && !agent.arrived_ && !agent.isStopped;
+  if (wantMove && (!agent.requested_ || newDestination)) {
+    agent.requested_ = backend_->SetTarget(agent.backendId_, agent.destination_);
+  } else if (!wantMove && agent.requested_) {
+    backend_->ClearTarget(agent.backendId_);
+    agent.requested_ = false;
+  }
+}
+
+void NavigationSystem::Update(World& world, float dt) {
+  if (&world != world_) return;
+  if (dirty_) Rebuild(world);
+  if (!backend_->HasMesh()) return;
+  Step(dt);
+}
+
+void NavigationSystem::Step(float dt) {
+  // A copy: writing transforms never changes the list, but a dead entry is dropped here.
+  agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
+                               [](const Ref<NavMeshAgent>& ref) { return !ref; }),
+                agents_.end());
+  const std::vector<Ref<NavMeshAgent>> agents = agents_;
+  for (const Ref<NavMeshAgent>& ref : agents) {
+    NavMeshAgent* agent = ref.Get();
+    SyncAgent(*agent);
+    if (agent->backendId_ >= 0)
+      backend_->SetAgentParams(agent->backendId_, ParamsOf(*agent, agent->requested_));
+  }
+  backend_->Update(dt);
+  for (const Ref<NavMeshAgent>& ref : agents) {
+    NavMeshAgent* agent = ref.Get();
+    if (!agent || agent->backendId_ < 0 || !agent->IsActiveAndEnabled()) continue;
+    GameObject& object = agent->Owner();
+    const Vec3 position = backend_->AgentPosition(agent->backendId_);
+    object.SetPosition(position);
+    // Turn toward where the agent walks, at most angularSpeed degrees per second.
+    const Vec3 velocity = backend_->AgentVelocity(agent->backendId_);
+    if (velocity.x * velocity.x + velocity.z * velocity.z > 0.01f) {
+      const float wanted = std::atan2(velocity.x, velocity.z) * kRadiansToDegrees;
+      float delta = std::remainder(wanted - YawOf(object), 360.0f);
+      const float most = agent->angularSpeed * dt;
+      delta = std::clamp(delta, -most, most);
+      object.SetRotation(glm::angleAxis(delta / kRadiansToDegrees, Vec3(0, 1, 0)) *
+                         object.Rotation());
+    }
+    // Crowd agents never stop by themselves: halt within the stopping distance.
+    if (agent->requested_) {
+      if (!agent->destinationSnapped_) {
+        if (!backend_->NearestPoint(agent->destination_, agent->destinationOnMesh_))
+          agent->destinationOnMesh_ = agent->destination_;
+        agent->destinationSnapped_ = true;
+      }
+      const Vec3 offset = agent->destinationOnMesh_ - position;
+      const float distance = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+      if (distance <= std::max(agent->stoppingDistance, 0.01f)) {
+        agent->arrived_ = true;
+        SyncAgent(*agent);
+      }
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,376 @@
+// The native navigation backend: Recast builds the mesh from the floor and obstacle boxes,
+// Detour answers path queries and DetourCrowd steers the agents.
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "platform/navigation/Navigation.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxAgents = 64;
+constexpr int kMaxPathPolys = 256;
+constexpr int kMaxNodes = 4096;
+constexpr unsigned short kWalkableFlag = 1;
+// How far from the mesh a point may lie and still be placed on it.
+const float kSearchExtents[3] = {4.0f, 4.0f, 4.0f};
+
+struct NavMeshDeleter {
+  void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+};
+struct QueryDeleter {
+  void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+struct CrowdDeleter {
+  void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+struct HeightfieldDeleter {
+  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursDeleter {
+  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+// The four corners of a box's footprint, turned by its yaw.
+void Footprint(const NavBox& box, const Vec3& half, float out[4][3], float y) {
+  const float radians = box.yawDegrees * 3.14159265358979f / 180.0f;
+  const float c = std::cos(radians), s = std::sin(radians);
+  const float corners[4][2] = {
+      {-half.x, -half.z}, {half.x, -half.z}, {half.x, half.z}, {-half.x, half.z}};
+  for (int i = 0; i < 4; ++i) {
+    const float x = corners[i][0], z = corners[i][1];
+    // A turn about y by yaw: x' = x cos + z sin, z' = -x sin + z cos.
+    out[i][0] = box.center.x + x * c + z * s;
+    out[i][1] = y;
+    out[i][2] = box.center.z - x * s + z * c;
+  }
+}
+
+// The crowd's avoidance settings slot the agents use.
+constexpr unsigned char kAvoidanceType = 3;
+
+dtCrowdAgentParams CrowdParams(const NavAgentParams& params) {
+  dtCrowdAgentParams p{};
+  p.radius = params.radius;
+  p.height = params.height;
+  p.maxAcceleration = params.maxAcceleration;
+  p.maxSpeed = params.maxSpeed;
+  p.collisionQueryRange = params.radius * 12.0f;
+  p.pathOptimizationRange = params.radius * 30.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (params.steering) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.obstacleAvoidanceType = kAvoidanceType;
+  p.separationWeight = 0;
+  p.queryFilterType = 0;
+  return p;
+}
+
+class RecastBackend : public NavigationBackend {
+ public:
+  RecastBackend() { filter_.setIncludeFlags(kWalkableFlag); }
+
+  bool Build(const NavMeshBuildInput& input, std::string& error) override;
+  bool HasMesh() const override { return mesh_ != nullptr; }
+
+  bool NearestPoint(const Vec3& point, Vec3& onMesh) const override {
+    dtPolyRef ref = 0;
+    return Nearest(point, ref, onMesh);
+  }
+
+  float PathLength(const Vec3& from, const Vec3& to) const override;
+
+  int AddAgent(const Vec3& position, const NavAgentParams& params) override {
+    if (!crowd_) return -1;
+    dtPolyRef ref = 0;
+    Vec3 onMesh;
+    if (!Nearest(position, ref, onMesh)) return -1;
+    const dtCrowdAgentParams p = CrowdParams(params);
+    return crowd_->addAgent(&onMesh.x, &p);
+  }
+
+  void RemoveAgent(int id) override {
+    if (Valid(id)) crowd_->removeAgent(id);
+  }
+
+  void SetAgentParams(int id, const NavAgentParams& params) override {
+    if (!Valid(id)) return;
+    const dtCrowdAgentParams p = CrowdParams(params);
+    crowd_->updateAgentParameters(id, &p);
+  }
+
+  bool SetTarget(int id, const Vec3& target) override {
+    if (!Valid(id)) return false;
+    dtPolyRef ref = 0;
+    Vec3 onMesh;
+    if (!Nearest(target, ref, onMesh)) return false;
+    return crowd_->requestMoveTarget(id, ref, &onMesh.x);
+  }
+
+  void ClearTarget(int id) override {
+    if (Valid(id)) crowd_->resetMoveTarget(id);
+  }
+
+  Vec3 AgentPosition(int id) const override {
+    if (!Valid(id)) return Vec3(0);
+    const float* p = crowd_->getEditableAgent(id)->npos;
+    return Vec3(p[0], p[1], p[2]);
+  }
+
+  Vec3 AgentVelocity(int id) const override {
+    if (!Valid(id)) return Vec3(0);
+    const float* v = crowd_->getEditableAgent(id)->vel;
+    return Vec3(v[0], v[1], v[2]);
+  }
+
+  void Update(float dt) override {
+    if (crowd_ && dt > 0) crowd_->update(dt, nullptr);
+  }
+
+ private:
+  bool Valid(int id) const {
+    return crowd_ && id >= 0 && id < crowd_->getAgentCount() &&
+           crowd_->getEditableAgent(id)->active;
+  }
+
+  bool Nearest(const Vec3& point, dtPolyRef& ref, Vec3& onMesh) const {
+    if (!query_) return false;
+    float nearest[3];
+    if (dtStatusFailed(
+            query_->findNearestPoly(&point.x, kSearchExtents, &filter_, &ref, nearest)) ||
+        ref == 0)
+      return false;
+    onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
+    return true;
+  }
+
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  dtQueryFilter filter_;
+};
+
+bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
+  crowd_.reset();
+  query_.reset();
+  mesh_.reset();
+  if (input.floors.empty()) {
+    error = "no walkable floor";
+    return false;
+  }
+
+  // Floor triangles: the top face of each box, wound so that they face up.
+  std::vector<float> verts;
+  std::vector<int> tris;
+  for (const NavBox& floor : input.floors) {
+    float corners[4][3];
+    Footprint(floor, floor.halfExtents, corners, floor.center.y + floor.halfExtents.y);
+    const int base = static_cast<int>(verts.size() / 3);
+    for (const auto& corner : corners) verts.insert(verts.end(), corner, corner + 3);
+    for (int t : {0, 2, 1, 0, 3, 2}) tris.push_back(base + t);
+  }
+  const int vertCount = static_cast<int>(verts.size() / 3);
+  const int triCount = static_cast<int>(tris.size() / 3);
+  // Keep whichever winding faces up (a box turned by its yaw keeps its winding, but a mirrored
+  // scale would flip it).
+  for (int t = 0; t < triCount; ++t) {
+    const float* a = &verts[static_cast<size_t>(tris[static_cast<size_t>(t * 3)]) * 3];
+    const float* b = &verts[static_cast<size_t>(tris[static_cast<size_t>(t * 3 + 1)]) * 3];
+    const float* c = &verts[static_cast<size_t>(tris[static_cast<size_t>(t * 3 + 2)]) * 3];
+    const float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const float upward = e0[2] * e1[0] - e0[0] * e1[2];
+    if (upward < 0)
+      std::swap(tris[static_cast<size_t>(t * 3 + 1)], tris[static_cast<size_t>(t * 3 + 2)]);
+  }
+
+  rcConfig cfg{};
+  cfg.cs = input.cellSize;
+  cfg.ch = input.cellHeight;
+  cfg.walkableSlopeAngle = input.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(input.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(input.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(input.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch * 1.0f;
+  rcCalcBounds(verts.data(), vertCount, cfg.bmin, cfg.bmax);
+  // A hair above a cell boundary, so that a floor at a whole number of cells does not round
+  // up into the cell above it (agents would float one cell high).
+  cfg.bmin[1] -= 1.0f - input.cellHeight * 0.01f;
+  cfg.bmax[1] += input.agentHeight + 1.0f;
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext context(false);
+  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+  if (!solid || !rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                     cfg.cs, cfg.ch)) {
+    error = "could not allocate the height field";
+    return false;
+  }
+  std::vector<unsigned char> areas(static_cast<size_t>(triCount), 0);
+  rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, verts.data(), vertCount, tris.data(),
+                          triCount, areas.data());
+  if (!rcRasterizeTriangles(&context, verts.data(), vertCount, tris.data(), areas.data(), triCount,
+                            *solid, cfg.walkableClimb)) {
+    error = "could not rasterise the floor";
+    return false;
+  }
+  rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
+  rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
+  rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
+
+  std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
+  if (!compact || !rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb,
+                                             *solid, *compact)) {
+    error = "could not build the compact height field";
+    return false;
+  }
+  // Obstacles are cut out before the erosion, so the agents' radius widens them as well as
+  // the floor's edges. They are marked rather than rasterised: a hollow box taller than an
+  // agent would otherwise be walkable inside.
+  for (const NavBox& obstacle : input.obstacles) {
+    float corners[4][3];
+    Footprint(obstacle, obstacle.halfExtents, corners, 0);
+    rcMarkConvexPolyArea(&context, &corners[0][0], 4, obstacle.center.y - obstacle.halfExtents.y,
+                         obstacle.center.y + obstacle.halfExtents.y, RC_NULL_AREA, *compact);
+  }
+  if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *compact) ||
+      !rcBuildDistanceField(&context, *compact) ||
+      !rcBuildRegions(&context, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    error = "could not build the walkable regions";
+    return false;
+  }
+  std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
+  if (!contours ||
+      !rcBuildContours(&context, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+    error = "could not trace the walkable outlines";
+    return false;
+  }
+  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
+  if (!polys || !rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *polys)) {
+    error = "could not build the polygons";
+    return false;
+  }
+  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
+  if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, cfg.detailSampleDist,
+                                        cfg.detailSampleMaxError, *detail)) {
+    error = "could not build the detail mesh";
+    return false;
+  }
+  if (polys->npolys == 0) {
+    error = "nothing walkable is left once the obstacles are cut out";
+    return false;
+  }
+  // Detour's default filter rejects polygons without flags.
+  for (int i = 0; i < polys->npolys; ++i) {
+    if (polys->areas[i] == RC_WALKABLE_AREA) polys->areas[i] = 0;
+    polys->flags[i] = kWalkableFlag;
+  }
+
+  dtNavMeshCreateParams params{};
+  params.verts = polys->verts;
+  params.vertCount = polys->nverts;
+  params.polys = polys->polys;
+  params.polyAreas = polys->areas;
+  params.polyFlags = polys->flags;
+  params.polyCount = polys->npolys;
+  params.nvp = polys->nvp;
+  params.detailMeshes = detail->meshes;
+  params.detailVerts = detail->verts;
+  params.detailVertsCount = detail->nverts;
+  params.detailTris = detail->tris;
+  params.detailTriCount = detail->ntris;
+  params.walkableHeight = input.agentHeight;
+  params.walkableRadius = input.agentRadius;
+  params.walkableClimb = input.agentMaxClimb;
+  rcVcopy(params.bmin, polys->bmin);
+  rcVcopy(params.bmax, polys->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    error = "could not pack the navigation mesh";
+    return false;
+  }
+  std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "could not load the navigation mesh";
+    return false;
+  }
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kMaxNodes)) || !crowd ||
+      !crowd->init(kMaxAgents, std::max(input.agentRadius, 1.0f), mesh.get())) {
+    error = "could not start the path queries";
+    return false;
+  }
+  crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
+  // Customers walk a few at a time through an open salon: a coarse velocity search steers
+  // them round each other well enough, at a fraction of the finest one's cost.
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(kAvoidanceType);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 1;
+  crowd->setObstacleAvoidanceParams(kAvoidanceType, &avoidance);
+  mesh_ = std::move(mesh);
+  query_ = std::move(query);
+  crowd_ = std::move(crowd);
+  return true;
+}
+
+float RecastBackend::PathLength(const Vec3& from, const Vec3& to) const {
+  dtPolyRef startRef = 0, endRef = 0;
+  Vec3 start, end;
+  if (!Nearest(from, startRef, start) || !Nearest(to, endRef, end)) return -1;
+  dtPolyRef path[kMaxPathPolys];
+  int pathCount = 0;
+  if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, &filter_, path,
+                                      &pathCount, kMaxPathPolys)) ||
+      pathCount == 0)
+    return -1;
+  // A partial path (the end polygon was not reached) does not lead to the destination.
+  if (path[pathCount - 1] != endRef) return -1;
+  float straight[kMaxPathPolys * 3];
+  int straightCount = 0;
+  if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, path, pathCount, straight, nullptr,
+                                              nullptr, &straightCount, kMaxPathPolys)))
+    return -1;
+  float length = 0;
+  for (int i = 1; i < straightCount; ++i)
+    length += dtVdist(&straight[(i - 1) * 3], &straight[i * 3]);
+  return length;
+}
+
+}  // namespace
+
+std::unique_ptr<NavigationBackend> CreateNavigationBackend() {
+  return std::make_unique<RecastBackend>();
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/render/MeshCache.h"
+
+#include <cstddef>
+
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/render/GltfLoader.h"
+
+namespace platform {
+
+GpuMesh::GpuMesh(const MeshData& data)
+    : vao_(gl::MakeVertexArray()),
+      vertices_(gl::MakeBuffer()),
+      indices_(gl::MakeBuffer()),
+      indexCount_(static_cast<GLsizei>(data.indices.size())),
+      boundsMin_(data.boundsMin),
+      boundsMax_(data.boundsMax) {
+  glBindVertexArray(vao_.Id());
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.Id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.Id());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  // Locations 3..9 take one value per instance; the renderer points them at its instance
+  // buffer for each batch.
+  for (GLuint location = 3; location <= 9; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribDivisor(location, 1);
+  }
+  glBindVertexArray(0);
+}
+
+const GpuModel* MeshCache::Get(const std::string& name) {
+  if (auto it = models_.find(name); it != models_.end()) return it->second.get();
+  std::unique_ptr<GpuModel>& model = models_[name];
+  MeshData data;
+  if (BuildPrimitive(name, data)) {
+    model = std::make_unique<GpuModel>();
+    model->parts.push_back({std::make_unique<GpuMesh>(data), {1, 1, 1, 1}, {}});
+    return model.get();
+  }
+  ModelData loaded;
+  std::string error;
+  if (!LoadGltf(Files::Join(root_, name), loaded, error)) {
+    Log::EngineWarning("mesh \"" + name + "\": not a built-in shape, and " + error);
+    return nullptr;  // the empty entry stays, so the warning comes once
+  }
+  model = std::make_unique<GpuModel>();
+  const std::string prefix = root_.empty() || root_.back() == '/' ? root_ : root_ + "/";
+  for (ModelPart& part : loaded.parts) {
+    // The model's pictures are named like any other: by their path under the assets folder.
+    std::string texture = std::move(part.texture);
+    if (!prefix.empty() && texture.rfind(prefix, 0) == 0) texture.erase(0, prefix.size());
+    model->parts.push_back({std::make_unique<GpuMesh>(part.mesh), part.baseColor, texture});
+  }
+  return model.get();
+}
+
+}  // namespace platform

@@ -1,0 +1,417 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/base/Log.h"
+#include "platform/base/Time.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace platform {
+
+namespace {
+World* currentWorld = nullptr;
+
+class RemapCopier : public FieldCopier {
+ public:
+  std::unordered_map<Object*, Object*> map;
+  Object* Remap(Object* original) override {
+    auto it = map.find(original);
+    return it == map.end() ? original : it->second;
+  }
+};
+}  // namespace
+
+World* World::Current() {
+  return currentWorld;
+}
+void World::SetCurrent(World* world) {
+  currentWorld = world;
+}
+
+World::World(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {
+  routines_.SetTweens(&tweens_);
+}
+
+World::~World() {
+  // Scene unload: every object goes, with its OnDisable and OnDestroy steps.
+  tearingDown_ = true;
+  routines_.StopAll();
+  const std::vector<GameObject*> roots = roots_;
+  for (GameObject* root : roots) DestroyNow(*root);
+  objects_.clear();
+  if (currentWorld == this) currentWorld = nullptr;
+}
+
+GameObject* World::Create(std::string name, GameObject* parent) {
+  auto object = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+  GameObject* created = object.get();
+  Adopt(std::move(object), parent);
+  created->UpdateActiveInHierarchy();
+  return created;
+}
+
+void World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
+  GameObject* adopted = object.get();
+  Changed();
+  adopted->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(adopted);
+  else
+    roots_.push_back(adopted);
+  objects_.push_back(std::move(object));
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+  RemapCopier copier;
+  std::vector<std::pair<const Component*, Component*>> componentPairs;
+
+  // 1. The tree of objects, linked but not yet attached, so no lifecycle step runs early.
+  struct Builder {
+    World& world;
+    RemapCopier& copier;
+    std::vector<std::pair<const Component*, Component*>>& pairs;
+    GameObject* Clone(const GameObject& source, GameObject* parent) {
+      auto object = std::unique_ptr<GameObject>(new GameObject(&world, source.name_));
+      GameObject* copy = object.get();
+      copy->activeSelf_ = source.activeSelf_;
+      copy->localPosition_ = source.localPosition_;
+      copy->localRotation_ = source.localRotation_;
+      copy->localScale_ = source.localScale_;
+      copy->parent_ = parent;
+      if (parent) parent->children_.push_back(copy);
+      world.objects_.push_back(std::move(object));
+      copier.map[const_cast<GameObject*>(&source)] = copy;
+      for (const auto& component : source.components_) {
+        if (component->IsDestroyRequested()) continue;
+        const TypeInfo* type = TypeRegistry::Get().Of(*component);
+        if (!type) {
+          Log::EngineError(std::string("cannot copy unregistered component ") +
+                           component->TypeName() + " on " + source.Path());
+          continue;
+        }
+        std::unique_ptr<Component> made = type->create();
+        made->enabled_ = component->enabled_;
+        Component* added = copy->AddComponent(std::move(made));
+        copier.map[component.get()] = added;
+        pairs.emplace_back(component.get(), added);
+      }
+      for (const GameObject* child : source.children_) Clone(*child, copy);
+      return copy;
+    }
+  } builder{*this, copier, componentPairs};
+  GameObject* root = builder.Clone(original, nullptr);
+
+  // 2. Fields, with references into the copied tree pointing at the copies.
+  for (auto& [from, to] : componentPairs) {
+    const TypeInfo* type = TypeRegistry::Get().Of(*from);
+    CopyFields(type->fields, type->constCast(from), type->cast(to), copier);
+  }
+
+  // 3. Attach, then wake the active part of the copy.
+  Changed();
+  root->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(root);
+  else
+    roots_.push_back(root);
+  root->UpdateActiveInHierarchy();
+  return root;
+}
+
+GameObject* World::Instantiate(const GameObject& original, const Vec3& position,
+                               const Quat& rotation, GameObject* parent) {
+  // Placed before it wakes, so Awake already sees the final pose.
+  GameObject* copy = nullptr;
+  {
+    const bool wasLoading = loading_;
+    loading_ = true;
+    copy = Instantiate(original, parent);
+    loading_ = wasLoading;
+  }
+  copy->SetPosition(position);
+  copy->SetRotation(rotation);
+  if (!loading_ && !IsPrototypeWorld()) {
+    std::vector<GameObject*> active;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+      if (!o.ActiveInHierarchy()) return;
+      active.push_back(&o);
+      for (GameObject* child : o.Children()) collect(*child);
+    };
+    collect(*copy);
+    for (GameObject* object : active) OnActivationChanged(*object, true);
+  }
+  return copy;
+}
+
+void World::Destroy(GameObject& object, float delay) {
+  if (delay > 0) {
+    delayed_.push_back({Time::NowPrecise() + delay, &object, nullptr});
+    return;
+  }
+  if (object.destroyRequested_) return;
+  Changed();
+  object.destroyRequested_ = true;
+  destroyObjects_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component, float delay) {
+  if (delay > 0) {
+    delayed_.push_back({Time::NowPrecise() + delay, nullptr, &component});
+    return;
+  }
+  if (component.destroyRequested_) return;
+  Changed();
+  component.destroyRequested_ = true;
+  destroyComponents_.emplace_back(&component);
+}
+
+void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& object) {
+    visit(object);
+    for (GameObject* child : object.Children()) walk(*child);
+  };
+  const std::vector<GameObject*> roots = roots_;
+  for (GameObject* root : roots) walk(*root);
+}
+
+GameObject* World::FindByName(const std::string& name) const {
+  GameObject* found = nullptr;
+  std::function<bool(GameObject&)> walk = [&](GameObject& object) {
+    if (!object.ActiveInHierarchy()) return false;
+    if (object.Name() == name) {
+      found = &object;
+      return true;
+    }
+    for (GameObject* child : object.Children())
+      if (walk(*child)) return true;
+    return false;
+  };
+  for (GameObject* root : roots_)
+    if (walk(*root)) break;
+  return found;
+}
+
+GameObject* World::FindByPath(const std::string& path) const {
+  const size_t slash = path.find('/');
+  const std::string top = path.substr(0, slash);
+  for (GameObject* root : roots_) {
+    if (root->Name() != top) continue;
+    if (slash == std::string::npos) return root;
+    if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+void World::EndLoading() {
+  loading_ = false;
+  if (IsPrototypeWorld()) return;
+  std::vector<GameObject*> active;
+  ForEachObject([&](GameObject& object) {
+    if (object.ActiveInHierarchy()) active.push_back(&object);
+  });
+  for (GameObject* object : active) OnActivationChanged(*object, object->ActiveInHierarchy());
+}
+
+// --- lifecycle bookkeeping
+
+void World::OnComponentAdded(Component& component) {
+  Changed();
+  if (IsPrototypeWorld()) return;
+  if (component.steps_.update) updateList_.push_back(&component);
+  if (component.steps_.lateUpdate) lateUpdateList_.push_back(&component);
+  if (component.steps_.fixedUpdate) fixedUpdateList_.push_back(&component);
+  if (!loading_ && component.owner_->ActiveInHierarchy()) {
+    Wake(component);
+    Enable(component);
+  }
+}
+
+void World::OnActivationChanged(GameObject& object, bool active) {
+  if (IsPrototypeWorld() || loading_) return;
+  // A copy: a step may add components to the object.
+  std::vector<Component*> components;
+  for (const auto& c : object.components_) components.push_back(c.get());
+  if (active) {
+    for (Component* component : components) {
+      if (!object.ActiveInHierarchy()) break;
+      Wake(*component);
+      Enable(*component);
+    }
+  } else {
+    for (Component* component : components) Disable(*component);
+    routines_.StopOwnedBy(object);
+  }
+}
+
+void World::OnEnabledChanged(Component& component) {
+  Changed();
+  if (IsPrototypeWorld() || loading_) return;
+  if (component.enabled_) {
+    if (!component.owner_->ActiveInHierarchy()) return;
+    Wake(component);
+    Enable(component);
+  } else {
+    Disable(component);
+  }
+}
+
+void World::Wake(Component& component) {
+  if (component.awoken_ || component.destroyRequested_) return;
+  component.awoken_ = true;
+  component.Awake();
+}
+
+void World::Enable(Component& component) {
+  if (!component.enabled_ || component.enabledCalled_ || component.destroyRequested_) return;
+  if (!component.owner_->ActiveInHierarchy()) return;
+  component.enabledCalled_ = true;
+  component.OnEnable();
+  QueueStart(component);
+}
+
+void World::Disable(Component& component) {
+  if (!component.enabledCalled_) return;
+  component.enabledCalled_ = false;
+  component.OnDisable();
+}
+
+void World::QueueStart(Component& component) {
+  if (component.started_ || component.startQueued_) return;
+  component.startQueued_ = true;
+  startQueue_.emplace_back(&component);
+}
+
+// --- frame stages
+
+void World::RunStarts() {
+  // Components enabled by a Start step start in the same pass.
+  while (!startQueue_.empty()) {
+    std::vector<Ref<Component>> queue;
+    queue.swap(startQueue_);
+    for (const Ref<Component>& ref : queue) {
+      Component* component = ref.Get();
+      if (!component) continue;
+      component->startQueued_ = false;
+      if (component->started_ || !component->enabledCalled_ || component->destroyRequested_)
+        continue;
+      component->started_ = true;
+      component->Start();
+    }
+  }
+}
+
+template <class Step>
+void World::RunStep(std::vector<Component*>& list, Step step) {
+  // Components added during the pass wait for the next frame.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = list[i];
+    if (!component || !component->started_ || !component->enabledCalled_ ||
+        component->destroyRequested_)
+      continue;
+    step(*component);
+  }
+}
+
+void World::RunFixedUpdate() {
+  RunStep(fixedUpdateList_, [](Component& c) { c.FixedUpdate(); });
+}
+void World::RunUpdate() {
+  RunStep(updateList_, [](Component& c) { c.Update(); });
+}
+void World::RunLateUpdate() {
+  RunStep(lateUpdateList_, [](Component& c) { c.LateUpdate(); });
+}
+
+void World::FlushDestroyed(double now) {
+  // Delayed destructions that are due join this frame's.
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (now + 1e-6 >= it->due) {
+      if (GameObject* object = it->object.Get()) Destroy(*object);
+      if (Component* component = it->component.Get()) Destroy(*component);
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // OnDestroy steps may destroy more; go on until nothing is left.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(destroyComponents_);
+    for (const Ref<Component>& ref : components)
+      if (Component* component = ref.Get()) DestroyComponentNow(*component);
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyObjects_);
+    for (const Ref<GameObject>& ref : objects)
+      if (GameObject* object = ref.Get()) DestroyNow(*object);
+  }
+  auto isNull = [](Component* c) { return c == nullptr; };
+  for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_})
+    list->erase(std::remove_if(list->begin(), list->end(), isNull), list->end());
+}
+
+void World::DestroyNow(GameObject& object) {
+  Changed();
+  std::vector<GameObject*> subtree;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    subtree.push_back(&o);
+    o.destroyRequested_ = true;
+    for (GameObject* child : o.children_) collect(*child);
+  };
+  collect(object);
+  for (GameObject* o : subtree)
+    for (const auto& c : o->components_) Disable(*c);
+  for (GameObject* o : subtree) {
+    for (const auto& c : o->components_) {
+      c->destroyRequested_ = true;
+      if (c->awoken_) c->OnDestroy();
+    }
+    routines_.StopOwnedBy(*o);
+  }
+  // Unlink from the hierarchy.
+  if (object.parent_) {
+    auto& siblings = object.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    object.parent_ = nullptr;
+    object.MarkMoved();
+  } else {
+    RemoveFromRoots(object);
+  }
+  if (tearingDown_) return;  // the World frees everything at once
+  const std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
+  for (GameObject* o : subtree)
+    for (const auto& c : o->components_)
+      for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_})
+        std::replace(list->begin(), list->end(), c.get(), static_cast<Component*>(nullptr));
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const auto& o) { return doomed.count(o.get()) > 0; }),
+                 objects_.end());
+}
+
+void World::DestroyComponentNow(Component& component) {
+  Changed();
+  Disable(component);
+  component.destroyRequested_ = true;
+  if (component.awoken_) component.OnDestroy();
+  routines_.StopStartedBy(component);
+  for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_})
+    std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
+  auto& components = component.owner_->components_;
+  components.erase(std::remove_if(components.begin(), components.end(),
+                                  [&](const auto& c) { return c.get() == &component; }),
+                   components.end());
+}
+
+void World::RemoveFromRoots(GameObject& object) {
+  Changed();
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+}
+
+void World::AddRoot(GameObject& object) {
+  Changed();
+  roots_.push_back(&object);
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/services/Haptics.h"
+
+#include "platform/base/Time.h"
+
+namespace platform {
+
+namespace {
+class NullHapticDevice : public HapticDevice {
+ public:
+  void Play(HapticType) override {}
+};
+
+struct HapticsState {
+  bool enabled = true;
+  std::deque<HapticRequest> recent;
+  std::unique_ptr<HapticDevice> device = std::make_unique<NullHapticDevice>();
+};
+HapticsState& state() {
+  static HapticsState s;
+  return s;
+}
+}  // namespace
+
+const char* HapticTypeName(HapticType type) {
+  switch (type) {
+    case HapticType::Success:
+      return "Success";
+    case HapticType::Failure:
+      return "Failure";
+    case HapticType::SoftImpact:
+      return "SoftImpact";
+  }
+  return "SoftImpact";
+}
+
+void Haptics::Play(HapticType type) {
+  HapticsState& s = state();
+  if (!s.enabled) return;
+  s.recent.push_back({Time::NowPrecise(), type});
+  while (s.recent.size() > kHistoryLength) s.recent.pop_front();
+  s.device->Play(type);
+}
+
+void Haptics::SetEnabled(bool enabled) {
+  state().enabled = enabled;
+}
+bool Haptics::Enabled() {
+  return state().enabled;
+}
+
+const std::deque<HapticRequest>& Haptics::Recent() {
+  return state().recent;
+}
+void Haptics::ClearHistory() {
+  state().recent.clear();
+}
+
+void Haptics::SetDevice(std::unique_ptr<HapticDevice> device) {
+  state().device = device ? std::move(device) : std::make_unique<NullHapticDevice>();
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// Canvas: the root of a piece of UI. A screen-space overlay covers the window: it keeps the
+// portrait reference of 1080 x 1920 scaled to fit, and its elements' world positions are
+// canvas units (bottom-left origin, y up). A world-space canvas sits on its object's
+// transform in the salon (wish bubbles, fill bars, countdowns); one canvas unit there is
+// one world unit times the object's scale.
+#pragma once
+
+#include "platform/base/Math.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class Canvas : public Component {
+  SALON_COMPONENT(Canvas)
+ public:
+  enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 1 };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  Vec2 referenceResolution{1080, 1920};
+  int32_t sortingOrder = 0;  // higher canvases draw over lower ones, and take presses first
+
+  template <class F>
+  static void Declare(F& f) {
+    f.Field("renderMode", &Canvas::renderMode);
+    f.Field("referenceResolution", &Canvas::referenceResolution);
+    f.Field("sortingOrder", &Canvas::sortingOrder);
+  }
+
+  bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
+  // A screen-space canvas with no canvas above it: it covers the visible canvas, and its own
+  // rectangle is the canvas size with the pivot in the middle. (A canvas nested in another
+  // is laid out as an ordinary element of the outer one.)
+  bool IsScreenRoot() const;
+  // Puts a screen-space root's object at the middle of the visible canvas, unscaled, so that
+  // its elements' world positions are canvas points.
+  void FitToScreen();
+};
+
+}  // namespace platform
