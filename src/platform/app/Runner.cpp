@@ -122,7 +122,7 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
 
 void RunHeadless(Engine& engine, const RunOptions& options) {
   while (!engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
   }
 }

@@ -49,17 +49,20 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
 
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
+  // A run that only wants its picture draws only that frame: drawing changes nothing in the
+  // game, so the frames before it need not be drawn.
+  const bool onlyThePicture = !host.screenshotFile.empty() && options.maxTime < 0;
   while (!engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
-    if (screenshot.Due(Time::NowPrecise())) {
+    if (screenshot.Due(Time::SinceStartupPrecise())) {
       renderer.Render(engine.Scene(), smooth.Framebuffer(), width, height);
       screenshot.Take(width, height, smooth.ReadPixels());
       // A run that only wants its picture ends with it.
       if (options.maxTime < 0) break;
       continue;
     }
-    renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
+    if (!onlyThePicture) renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
   }
   return 0;
 }

@@ -43,7 +43,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
   Clock::time_point last = Clock::now();
   while (!window.ShouldClose() && !engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     window.PollEvents();
     const Clock::time_point now = Clock::now();
     const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
@@ -52,7 +52,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
     if (engine.QuitRequested()) break;
     const int width = window.FramebufferWidth(), height = window.FramebufferHeight();
     renderer.Render(engine.Scene(), 0, width, height);
-    if (screenshot.Due(Time::NowPrecise()))
+    if (screenshot.Due(Time::SinceStartupPrecise()))
       screenshot.Take(width, height, ReadFramebufferPixels(0, width, height));
     window.SwapBuffers();
 
