@@ -7,6 +7,7 @@
 #include "core/LevelManager.h"
 #include "core/ReadSceneNames.h"
 #include "core/SceneMarkers.h"
+#include "core/ServedCounter.h"
 #include "core/SplashPresentation.h"
 #include "core/SplashScene.h"
 #include "core/UIManager.h"
@@ -24,6 +25,7 @@ void RegisterCoreTypes() {
   types.Register<LevelChanger>();
   types.Register<FtueManager>();
   types.Register<FirstMoveHint>();
+  types.Register<ServedCounter>();
   types.Register<ReadSceneNames>();
   types.Register<CarryPositionRef>();
   types.Register<FillBarRef>();

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "core/ServedCounter.h"
 #include "customers/AnimationController.h"
 #include "customers/CustomerGenerator.h"
 #include "customers/NavMeshController.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
+#include "settings/PlayFeedback.h"
 #include "stations/ColorManager.h"
 
 namespace salon {
@@ -68,6 +70,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
   const int32_t pieceStyle = pieceHair ? pieceHair->hairIndex : -1;
   const int32_t pieceColor = pieceHair ? pieceHair->colorIndex : -1;
   if (!pieceHair) Helper::LogError("CustomerController: the delivered piece has no Hair", &hair);
+  PlayFeedback::PieceServed(pieceHair ? &pieceHair->Owner() : nullptr);
 
   Hair* ownHair = _hair.Get();
   if (ownHair) hair.SetParent(&ownHair->Owner(), true);
@@ -81,6 +84,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
   hairStatus = pieceHair && wish && wish->CompairHair(pieceStyle, pieceColor);
   if (!wish) Helper::LogError("CustomerController: no wish bubble (_hairUIController)", &Owner());
   Helper::Log("Hair Status is", hairStatus);
+  if (ServedCounter* counter = ServedCounter::Instance()) counter->Served(hairStatus);
 
   const platform::Ref<CustomerController> self(this);
   platform::Tweens::LocalJump(hair, platform::Vec3(0, -1, 0), 1, 1, 0.5f)
@@ -91,6 +95,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
         if (Hair* own = customer->_hair.Get()) {
           const ColorManager* palette = ColorManager::Instance();
           own->SwitchHair(pieceStyle, palette ? palette->GetMaterial(pieceColor) : nullptr);
+          PlayFeedback::NewHairOn(own->Owner());
         }
         if (platform::GameObject* piece = customer->tempHair.Get())
           platform::World::Current()->Destroy(*piece);

@@ -10,6 +10,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -117,6 +118,7 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
           .SetEase(Ease::InBack)
           .OnComplete(
               Bind(this, [flying](CollectableUIManager& self) { self.IconArrived(flying); }));
+      PlayFeedback::CoinFlying(*copy, end, 0.6f);
     }
     co_await WaitSeconds{0.2f};
   }

@@ -16,6 +16,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -84,7 +85,10 @@ void PlayerController::Update() {
 void PlayerController::OnTriggerEnter(Collider& other) {
   GameObject* parent = other.Owner().Parent();
   if (!parent) return;
-  if (Money* money = parent->GetComponent<Money>()) money->Collect();
+  if (Money* money = parent->GetComponent<Money>(); money && !money->isColledted) {
+    money->Collect();
+    PlayFeedback::CashTakenByPlayer();
+  }
   if (collectStatus != Status::collecting) return;
   Collectable* collectable = parent->GetComponent<Collectable>();
   if (!collectable || collectable->isCollected) return;
@@ -103,6 +107,9 @@ void PlayerController::Carry(GameObject& collectable, bool isColored) {
   else
     Log::Error("PlayerController: no carry point; the piece stays where it is");
   collectStatus = isColored ? Status::hairWithColor : Status::hairNoColor;
+  const Collectable* piece = collectable.GetComponent<Collectable>();
+  const Hair* model = piece ? piece->_hair.Get() : nullptr;
+  PlayFeedback::PiecePickedUp(model ? &model->Owner() : nullptr);
   // The pose waits a moment so that the pickup can end the conveyor ride's tweens first.
   StartCarryPose(&collectable);
 }
