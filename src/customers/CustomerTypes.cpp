@@ -14,6 +14,7 @@
 #include "customers/QueueController.h"
 #include "customers/TableController.h"
 #include "customers/TableCounter.h"
+#include "customers/WishBubbleLayout.h"
 #include "platform/app/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/TypeRegistry.h"
@@ -94,6 +95,7 @@ void RegisterCustomerTypes() {
   types.Register<HairDresserController>();
   types.Register<TableController>();
   types.Register<TableCounter>();
+  types.Register<WishBubbleLayout>();
   platform::AddSceneValidator(CheckCustomerSupply);
   platform::AddSceneValidator(CheckTables);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,13 @@ class Sprite : public Asset {
   // empty when the sprite uses an image or a built-in shape. Changing them bumps the version
   // so the renderer uploads them again.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
-  int PixelWidth() const { return PaintedPixels().width; }
-  int PixelHeight() const { return PaintedPixels().height; }
+  // Pixels painted by paint when first asked for (a headless run never asks, so never pays
+  // for them). The renderer may let them go once uploaded; they are painted again if needed.
+  void SetPainter(int width, int height, std::function<std::vector<uint8_t>()> paint);
+  void DropPaintedPixels();
+  // The picture's size, known without painting it.
+  int PixelWidth() const;
+  int PixelHeight() const;
   const std::vector<uint8_t>& Pixels() const { return PaintedPixels().rgba; }
   uint32_t Version() const { return version_; }
 
@@ -59,6 +65,7 @@ class Sprite : public Asset {
 
   mutable Picture picture_;
   mutable bool painted_ = false;
+  std::function<std::vector<uint8_t>()> painter_;
   uint32_t version_ = 0;
 };
 
