@@ -65,14 +65,16 @@ const FlagInfo* FindFlag(const std::string& name) {
 }
 
 std::string FlagHelp() {
-  std::string out = std::string(kUsageLine) + "\n\n";
+  std::string out = kUsageLine;
+  out += "\n\n";
   size_t width = 0;
   for (const FlagInfo& flag : Table())
     width = std::max(width, flag.name.size() + (flag.values.empty() ? 0 : flag.values.size() + 1));
   for (const FlagInfo& flag : Table()) {
-    std::string left = flag.name + (flag.values.empty() ? "" : " " + flag.values);
-    left.resize(width, ' ');
-    out += "  " + left + "  " + flag.help + "\n";
+    const size_t start = out.size();
+    out.append("  ").append(flag.name);
+    if (!flag.values.empty()) out.append(" ").append(flag.values);
+    out.append(start + 2 + width - out.size(), ' ').append("  ").append(flag.help).append("\n");
   }
   return out;
 }
