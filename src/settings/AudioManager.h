@@ -23,6 +23,7 @@ class AudioManager : public Singleton<AudioManager> {
     Count = 7,
     NegativeMultiply = 8,
   };
+  SALON_ENUM_RANGE(Sounds, Button, NegativeMultiply)
 
   struct Audio {
     std::string clip;

@@ -276,6 +276,7 @@ void Engine::Frame(double dt) {
   world.FlushDestroyed(now);
   // 10. snapshots
   WriteDueSnapshots();
+  Log::Flush();
   Input::EndFrame();
   // 11. scene switch
   if (pendingIndex_ >= 0) {

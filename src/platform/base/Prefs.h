@@ -1,12 +1,15 @@
 // Prefs: the persistent key-value store of integers (progress, cash, settings). Kept as one
 // JSON object in <data-dir>/prefs.json and written atomically on every change. A missing
-// file gives defaults; a corrupt one gives defaults too, and is kept aside as
-// prefs.json.bad with a warning, so nothing is lost.
+// file gives defaults; a corrupt one gives defaults too, and a copy is kept aside under the
+// first free name of prefs.json.bad, prefs.json.bad.1, ... with a warning, so nothing is lost.
+// A value that is not a 32-bit whole number costs only its key. A file that can be neither
+// read nor kept aside (a FIFO, say) is never written over: the run keeps progress in memory.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,7 +28,13 @@ class Prefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
 
+  // The values of a prefs.json text, and the keys whose values are not 32-bit whole
+  // numbers; false when the text is not a JSON object at all.
+  static bool Parse(const std::string& text, std::map<std::string, int32_t>& values,
+                    std::vector<std::string>& badKeys);
+
  private:
+  static void ReadFile();
   static void Save();
 };
 
