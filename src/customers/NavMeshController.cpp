@@ -86,8 +86,8 @@ bool NavMeshController::Arrived(const platform::NavMeshAgent& agent, float remai
 }
 
 void NavMeshController::KeepWalking(platform::NavMeshAgent& agent, float remaining) const {
-  if (agent.IsStopped() || !agent.HasDestination() || remaining <= kArrivalDistance) return;
-  if (glm::length(agent.Velocity()) < kHaltedSpeed) agent.SetDestination(agent.Destination());
+  if (agent.IsStopped() || !hasWalk_ || remaining <= kArrivalDistance) return;
+  if (glm::length(agent.Velocity()) < kHaltedSpeed) agent.SetDestination(walkTarget_);
 }
 
 bool NavMeshController::TimedOut() const {
