@@ -41,6 +41,8 @@ struct EngineConfig {
   std::vector<double> snapshotTimes;
   std::string inputFile;
   std::string startScene;  // name, build index or scene file; empty: index 0
+  // The testers' controls are on (--debug; ?debug=1 in the browser).
+  bool debug = false;
 };
 
 class Engine {

@@ -68,6 +68,8 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       options.headless = true;
     } else if (flag == "--validate") {
       options.validate = true;
+    } else if (flag == "--debug") {
+      options.engine.debug = true;
     } else if (flag == "--assets") {
       if (!value(options.engine.assetsDir)) return false;
     } else if (flag == "--scene") {
