@@ -1,5 +1,9 @@
 #include "core/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "core/Helper.h"
 #include "core/LevelManager.h"
 #include "economy/ProfitController.h"
@@ -10,6 +14,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/UiSystem.h"
+#include "settings/AudioManager.h"
 #include "settings/HapticManager.h"
 
 namespace salon {
@@ -73,6 +78,7 @@ void UIManager::SuccessGame() {
   OnLevelEnd.Invoke();
   OnLevelSuccess.Invoke();
   gameEnd = true;
+  AudioManager::Play(AudioManager::Sounds::Win);
   StartRoutine(SuccessSequence());
 }
 
@@ -88,8 +94,16 @@ Routine UIManager::SuccessPanel() {
   SetActive(gameEndUI, true);
   SetActive(successUI, true);
   SetActive(mainMenu, false);
+  // Each star chimes a step up a major chord from the last.
+  static constexpr float kStarSemitones[] = {0, 4, 7, 12, 16, 19};
+  size_t index = 0;
   for (const Ref<GameObject>& star : stars) {
-    if (GameObject* s = star.Get()) Tweens::Scale(*s, Vec3(1), 0.25f);
+    if (GameObject* s = star.Get()) {
+      Tweens::Scale(*s, Vec3(1), 0.25f);
+      const float semitones = kStarSemitones[std::min(index, std::size(kStarSemitones) - 1)];
+      AudioManager::Play(AudioManager::Sounds::Star, std::exp2(semitones / 12));
+    }
+    ++index;
     co_await WaitSeconds{0.1f};
   }
   co_await WaitSeconds{0.5f};
@@ -109,6 +123,7 @@ void UIManager::FailGame() {
   OnLevelEnd.Invoke();
   OnLevelFail.Invoke();
   gameEnd = true;
+  AudioManager::Play(AudioManager::Sounds::Fail);
   StartRoutine(FailSequence());
 }
 
