@@ -24,34 +24,36 @@ constexpr size_t kVoices = 24;
 
 #ifdef __EMSCRIPTEN__
 // Browsers start a page's sound suspended until a user gesture; resume() works only inside
-// the handler of one (a touch end, a click, a key), not on touchstart.
+// the handler of one (a touch end, a click, a key), not on touchstart. The second function
+// also listens for the first gestures itself, so sound opens however the page's host forwards
+// its input. (The JavaScript is kept as written: clang-format would split its operators.)
+// clang-format off
 EM_JS(void, ResumeWebAudio, (), {
-  if (typeof AL == = 'undefined' || !AL.contexts) return;
+  if (typeof AL == 'undefined' || !AL.contexts) return;
   for (var id in AL.contexts) {
     var context = AL.contexts[id];
-    if (context&& context.audioCtx&& context.audioCtx.state != = 'running')
+    if (context && context.audioCtx && context.audioCtx.state != 'running')
       context.audioCtx.resume();
   }
 });
-// Also listens for the first gestures itself, so sound opens however the page's host
-// forwards its input.
 EM_JS(void, ResumeWebAudioOnGestures, (), {
-  var events = [ 'pointerup', 'touchend', 'mouseup', 'click', 'keydown' ];
+  var events = ['pointerup', 'touchend', 'mouseup', 'click', 'keydown'];
   var resume = function() {
-    if (typeof AL == = 'undefined' || !AL.contexts) return;
+    if (typeof AL == 'undefined' || !AL.contexts) return;
     var waiting = false;
     for (var id in AL.contexts) {
       var context = AL.contexts[id];
-      if (!context || !context.audioCtx) continue;
-      if (context.audioCtx.state != = 'running') {
+      if (context && context.audioCtx && context.audioCtx.state != 'running') {
         context.audioCtx.resume();
         waiting = true;
       }
     }
-    if (!waiting) events.forEach(function(e) { document.removeEventListener(e, resume, true); });
+    if (!waiting)
+      events.forEach(function(e) { document.removeEventListener(e, resume, true); });
   };
   events.forEach(function(e) { document.addEventListener(e, resume, true); });
 });
+// clang-format on
 #endif
 
 ALCdevice* DeviceOf(void* device) {
@@ -141,11 +143,11 @@ OpenAlOutput::~OpenAlOutput() {
 
 std::vector<float> OpenAlOutput::Render(size_t frames) {
   std::vector<float> samples(frames, 0);
+  if (!loopback_ || frames == 0) return samples;
 #ifndef __EMSCRIPTEN__
   static const auto render =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-  if (loopback_ && render && frames > 0)
-    render(DeviceOf(device_), samples.data(), static_cast<ALCsizei>(frames));
+  if (render) render(DeviceOf(device_), samples.data(), static_cast<ALCsizei>(frames));
 #endif
   return samples;
 }
