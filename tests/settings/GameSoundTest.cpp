@@ -3,6 +3,7 @@
 // delay.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -149,4 +150,22 @@ TEST(GameSound, TheCatalogueDelayIsInMilliseconds) {
   run.RunFor(0.05);
   EXPECT_TRUE(platform::Audio::Recent().empty());
   EXPECT_EQ(platform::Audio::Playing("sounds/Button.json"), 0);
+}
+
+TEST(GameSound, ValidationRejectsACatalogueOutOfPlace) {
+  GameRun registered;  // the game's types and checks
+  testsupport::TempDir assets;
+  assets.Write("build.json", R"({"scenes": ["scenes/Day.json"]})");
+  assets.Write("scenes/Day.json", R"({"objects": [{"name": "Managers", "components": {
+    "AudioManager": {"_audios": [{"clip": "sounds/Button.json", "type": 0},
+                                 {"clip": "", "type": 2}]}}}]})");
+  const std::string report = assets.PathOf("report.txt");
+  FILE* out = std::fopen(report.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(platform::ValidateAssets(assets.Path(), out), 2);
+  std::fclose(out);
+  EXPECT_EQ(testsupport::TempDir::ReadFile(report),
+            "scenes/Day.json: Managers: AudioManager._audios[1].type: is kind 2 at position 1; "
+            "each kind's entry stands at the kind's value\n"
+            "scenes/Day.json: Managers: AudioManager._audios[1].clip: names no sound file\n");
 }
