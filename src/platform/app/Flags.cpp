@@ -28,6 +28,10 @@ std::vector<FlagInfo>& Table() {
       {"--screenshot-at", "T", "the game time of the screenshot (default 0)"},
       {"--fullscreen", "", "the window covers the screen"},
       {"--no-vsync", "", "frames are not tied to the display"},
+      {"--no-sound", "", "play without sound (headless runs never make any)"},
+      {"--render-sound", "KIND FILE",
+       "write the sound KIND (Win, Button, ... as in assets/sounds, or music) to FILE as a "
+       "16-bit WAV and exit"},
   };
   return table;
 }

@@ -16,6 +16,7 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/services/SoundDevice.h"
 
 namespace platform {
 
@@ -38,6 +39,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
   }
   Renderer renderer;
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
+  const SoundDevice sound(options.sound);
 
   using Clock = std::chrono::steady_clock;
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
