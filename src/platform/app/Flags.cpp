@@ -20,6 +20,7 @@ std::vector<FlagInfo>& Table() {
       {"--snapshot-at", "T1,T2,...", "the game times of the snapshots"},
       {"--data-dir", "DIR", "where the saved progress lives"},
       {"--max-time", "S", "stop after S seconds of game time"},
+      {"--frame-times", "FILE", "write the microseconds of each frame's stages to FILE (CSV)"},
       {"--render", "", "draw offscreen in a headless run"},
       {"--size", "WxH", "the picture's or the window's size in pixels"},
       {"--screenshot", "FILE", "write the frame at --screenshot-at as a PNG"},
