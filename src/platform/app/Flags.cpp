@@ -22,6 +22,7 @@ std::vector<FlagInfo>& Table() {
       {"--max-time", "S", "stop after S seconds of game time"},
       {"--debug", "",
        "testers' controls: key S wins the day, F loses it, a 5 s press opens the levels"},
+      {"--frame-times", "FILE", "write the microseconds of each frame's stages to FILE (CSV)"},
       {"--render", "", "draw offscreen in a headless run"},
       {"--size", "WxH", "the picture's or the window's size in pixels"},
       {"--screenshot", "FILE", "write the frame at --screenshot-at as a PNG"},
