@@ -7,6 +7,7 @@
 #include "platform/scene/TypeRegistry.h"
 
 int main(int argc, char** argv) {
+  platform::InitPlatform();
   platform::RegisterPlatformTypes();
   salon::RegisterGameTypes();
   // --autoplay puts the bot into every day; --report plays seeds of each level and prints.

@@ -12,14 +12,13 @@ namespace platform {
 namespace {
 struct PrefsState {
   std::string dataDir;
+  std::unique_ptr<PrefsStore> store;  // null: in memory only
+  Prefs::StoreMaker maker;
   std::map<std::string, int32_t> values;
 };
 PrefsState& state() {
   static PrefsState s;
   return s;
-}
-std::string PrefsPath() {
-  return Files::Join(state().dataDir, "prefs.json");
 }
 
 // The stored values, or false when the text is not an object of 32-bit integers.
@@ -44,28 +43,63 @@ std::string Prefs::DefaultDataDir() {
   return "salon-data";
 }
 
+FilePrefsStore::FilePrefsStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  if (!Files::CreateDirectories(dataDir_))
+    Log::EngineWarning("Prefs: cannot create the data folder " + dataDir_);
+}
+
+std::string FilePrefsStore::Where() const {
+  return Files::Join(dataDir_, "prefs.json");
+}
+
+bool FilePrefsStore::Read(std::string& text) {
+  return Files::ReadText(Where(), text);
+}
+
+bool FilePrefsStore::Write(const std::string& text, std::string& error) {
+  return Files::WriteTextAtomic(Where(), text, &error);
+}
+
+std::string FilePrefsStore::KeepAside() {
+  const std::string aside = Where() + ".bad";
+  Files::Rename(Where(), aside);
+  return aside;
+}
+
+void Prefs::SetStoreMaker(StoreMaker maker) {
+  state().maker = std::move(maker);
+}
+
 void Prefs::Open(const std::string& dataDir) {
   PrefsState& s = state();
+  std::unique_ptr<PrefsStore> store =
+      s.maker ? s.maker(dataDir) : std::make_unique<FilePrefsStore>(dataDir);
+  Open(std::move(store));
   s.dataDir = dataDir;
+}
+
+void Prefs::Open(std::unique_ptr<PrefsStore> store) {
+  PrefsState& s = state();
+  s.store = std::move(store);
+  s.dataDir.clear();
   s.values.clear();
-  if (!Files::CreateDirectories(dataDir))
-    Log::EngineWarning("Prefs: cannot create the data folder " + dataDir);
   std::string text;
-  if (!Files::ReadText(PrefsPath(), text)) return;  // first launch: defaults
+  if (!s.store || !s.store->Read(text)) return;  // first launch: defaults
   std::map<std::string, int32_t> values;
   if (Parse(text, values)) {
     s.values = std::move(values);
     return;
   }
-  const std::string aside = PrefsPath() + ".bad";
-  Files::Rename(PrefsPath(), aside);
-  Log::EngineWarning("Prefs: " + PrefsPath() + " is corrupt; starting from defaults (kept as " +
-                     aside + ")");
+  const std::string where = s.store->Where();
+  const std::string aside = s.store->KeepAside();
+  Log::EngineWarning("Prefs: " + where + " is corrupt; starting from defaults (kept as " + aside +
+                     ")");
 }
 
 void Prefs::Close() {
   state().values.clear();
   state().dataDir.clear();
+  state().store.reset();
 }
 
 const std::string& Prefs::DataDir() {
@@ -99,13 +133,16 @@ void Prefs::DeleteAll() {
   Save();
 }
 
-void Prefs::Save() {
-  if (state().dataDir.empty()) return;  // no storage: keep in memory only
+std::string Prefs::Text() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : state().values) j[key] = value;
+  return j.dump(2) + "\n";
+}
+
+void Prefs::Save() {
+  if (!state().store) return;  // no storage: keep in memory only
   std::string error;
-  if (!Files::WriteTextAtomic(PrefsPath(), j.dump(2) + "\n", &error))
-    Log::EngineError("Prefs: " + error);
+  if (!state().store->Write(Text(), error)) Log::EngineError("Prefs: " + error);
 }
 
 }  // namespace platform

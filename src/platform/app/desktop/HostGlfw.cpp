@@ -19,6 +19,8 @@
 
 namespace platform {
 
+void InitPlatform() {}
+
 int RunWindowHost(Engine& engine, const RunOptions& options) {
   HostOptions host;
   std::string error;
