@@ -29,6 +29,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr double kMaxPixelRatio = 2;
 
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(int, PagePaused, (), { return Module.salonPaused ? 1 : 0; });
 EM_JS(void, PageFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
@@ -36,6 +38,7 @@ EM_JS(void, PageFirstFrame, (), {
 EM_JS(void, PageFailed, (const char* message), {
   if (Module.onFailure) Module.onFailure(UTF8ToString(message));
 });
+// clang-format on
 
 // The game's own work per frame (the engine's frame and the renderer's gathering, the GL
 // calls left out), summed since the last reset.

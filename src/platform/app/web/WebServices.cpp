@@ -12,12 +12,14 @@ namespace platform {
 
 namespace {
 
+// The bodies are JavaScript.
+// clang-format off
 // The stored text as a malloc'ed string; null when there is none, -1 cast to a pointer when
 // storage cannot be reached.
 EM_JS(char*, StorageGet, (const char* key), {
   try {
     const text = window.localStorage.getItem(UTF8ToString(key));
-    if (text == = null) return 0;
+    if (text === null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -52,6 +54,8 @@ EM_JS(void, Vibrate, (int type), {
   } catch (e) {
   }
 });
+
+// clang-format on
 
 }  // namespace
 

@@ -15,6 +15,8 @@ namespace {
 
 using namespace navrecipe;
 
+// The bodies are JavaScript.
+// clang-format off
 EM_JS(int, NavReady, (), { return Module.salonNav && Module.salonNav.ready() ? 1 : 0; });
 // settings: 32 numbers (see Build below); floor: verts and tris; obstacles: 14 numbers each
 // (four corners, then the lowest and highest y). Returns 0, or the failing step's number.
@@ -55,6 +57,7 @@ EM_JS(int, NavAgentState, (int id, float* out), {
   return 1;
 });
 EM_JS(void, NavUpdate, (float dt), { Module.salonNav.update(dt); });
+// clang-format on
 
 std::vector<float> AgentNumbers(const NavAgentParams& params) {
   const AgentSettings a = Agent(params);
