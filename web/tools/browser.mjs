@@ -19,8 +19,8 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.txt': 'text/plain', '.json': 'application/json',
 };
 
-// Serves dir on a free port of 127.0.0.1; returns {url, close, requests}.
-export async function serve(dir = siteDir) {
+// Serves dir on 127.0.0.1 (a free port unless one is given); returns {url, close, requests}.
+export async function serve(dir = siteDir, port = 0) {
   const requests = [];
   const server = createServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -37,7 +37,10 @@ export async function serve(dir = siteDir) {
       res.writeHead(404).end();
     }
   });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  await new Promise((ok, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', ok);
+  });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,

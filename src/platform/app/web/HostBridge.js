@@ -59,5 +59,8 @@
       return cost;
     },
     paused: () => !!Module.salonPaused,
+    // The loaded scene's navigation measured (path lengths, walking times), or null while
+    // its mesh is not built yet.
+    navigationProbe: () => JSON.parse(text(Module._salon_navigation_probe())),
   };
 })();

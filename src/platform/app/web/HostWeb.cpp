@@ -20,6 +20,8 @@
 #include "platform/base/Prefs.h"
 #include "platform/base/Screen.h"
 #include "platform/base/Time.h"
+#include "platform/navigation/NavigationProbe.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -186,6 +188,20 @@ EMSCRIPTEN_KEEPALIVE const char* salon_prefs() {
   static std::string text;
   text = platform::Prefs::Text();
   return text.c_str();
+}
+
+// The navigation probe (NavigationProbe.h) of the loaded scene's mesh as JSON, or "null"
+// while the mesh is not built yet.
+EMSCRIPTEN_KEEPALIVE const char* salon_navigation_probe() {
+  static std::string json;
+  json = "null";
+  if (!platform::Engine::HasCurrent()) return json.c_str();
+  platform::Engine& engine = platform::Engine::Current();
+  auto* navigation = engine.FindSubsystem<platform::NavigationSystem>();
+  if (navigation && navigation->Backend().HasMesh())
+    json = platform::NavigationProbeJson(platform::ProbeNavigation(
+        navigation->Backend(), platform::NavigationSystem::CollectInput(engine.Scene())));
+  return json.c_str();
 }
 
 // The game's own work per frame since the last reset: out[0] frames, out[1] mean ms,
