@@ -7,24 +7,24 @@
 #include "platform/scene/TypeRegistry.h"
 
 int main(int argc, char** argv) {
-  platform::InitPlatform();
   platform::RegisterPlatformTypes();
   salon::RegisterGameTypes();
+  salon::AddAutoplayFlags();
+  platform::InitPlatform(argc, argv);
   // --autoplay puts the bot into every day; --report plays seeds of each level and prints.
   platform::RunOptions options;
   std::string error;
   salon::AutoplayOptions autoplay;
-  if (platform::ParseCommandLine(argc, argv, options, error) &&
-      salon::ParseAutoplayOptions(options, autoplay, error)) {
+  if (!platform::ParseCommandLine(argc, argv, options, error) ||
+      !salon::ParseAutoplayOptions(options, autoplay, error))
+    return platform::CommandLineError(error);
+  if (!options.help) {
     if (autoplay.report && options.headless)
       return salon::RunAutoplayReport(options, autoplay, stdout);
     if (autoplay.autoplay)
       platform::SetRunSetup([autoplay](platform::Engine& engine, const platform::RunOptions& run) {
         engine.AddSubsystem(std::make_unique<salon::AutoplaySystem>(autoplay.days, run.headless));
       });
-  } else if (!error.empty()) {
-    std::fprintf(stderr, "salon: %s\n", error.c_str());
-    return 2;
   }
   return platform::RunMain(argc, argv, platform::RunWindowHost, platform::RunHeadlessHost);
 }

@@ -13,21 +13,9 @@
     failure.hidden = false;
   }
 
-  // ?scene=3&seed=7&autoplay=1&days=2&debug=1 reads as --scene 3 --seed 7 --autoplay
-  // --days 2 --debug: a switch is given with 1 (or nothing) and left out with 0.
-  const switches = new Set(['autoplay', 'debug', 'headless', 'report', 'validate', 'render']);
-  function commandLine(query) {
-    const args = [];
-    for (const [name, value] of new URLSearchParams(query)) {
-      if (!/^[a-z][a-z0-9-]*$/.test(name)) continue;
-      if (switches.has(name)) {
-        if (value === '' || value === '1' || value === 'true') args.push('--' + name);
-      } else {
-        args.push('--' + name, value);
-      }
-    }
-    return args;
-  }
+  // The address's query is the game's command line: ?scene=3&autoplay=1 goes in as
+  // "scene=3", "autoplay=1", which the game reads as --scene 3 --autoplay by its flag table.
+  const commandLine = (query) => [...new URLSearchParams(query)].map(([name, value]) => name + '=' + value);
 
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('This browser cannot draw the game: it needs WebGL2, which is missing or switched off.');
@@ -93,6 +81,12 @@
     print: (line) => console.log(line),
     // The engine's log goes to standard error; its level letter picks the console's.
     printErr: (line) => {
+      // A command line the game refuses (an unknown or malformed query parameter).
+      if (/^salon: /.test(line)) {
+        console.error(line);
+        fail('This address asks the game for something it does not know: ' + line.slice(7));
+        return;
+      }
       const level = levelOf(line);
       if (level === 'E') console.error(line);
       else if (level === 'W') console.warn(line);

@@ -6,6 +6,7 @@
 
 #include "bot/Autoplayer.h"
 #include "core/UIManager.h"
+#include "platform/app/Flags.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/base/Time.h"
@@ -44,6 +45,15 @@ void AutoplaySystem::LateUpdate(World&, float) {
   --daysLeft_;
   Log::Info("Autoplayer: day done (" + std::to_string(daysPlayed_) + " played)");
   if (daysLeft_ <= 0 && quitWhenDone_) Engine::Current().Quit();
+}
+
+void AddAutoplayFlags() {
+  platform::AddFlags({
+      {"--autoplay", "", "the bot plays the day (and the next ones, with --days)"},
+      {"--days", "K", "with --autoplay: play K days in a row, then quit"},
+      {"--report", "", "with --headless: the bot plays seeds of every level, prints a table"},
+      {"--runs", "K", "with --report: the number of seeds per level (default 5)"},
+  });
 }
 
 bool ParseAutoplayOptions(const RunOptions& run, AutoplayOptions& options, std::string& error) {

@@ -42,6 +42,8 @@ struct AutoplayOptions {
   bool report = false;
   int runs = 5;
 };
+// Adds the autoplay flags to the command line's table (before it is read).
+void AddAutoplayFlags();
 // Reads the autoplay flags from the runner's extra flags; false with a message on a bad one.
 bool ParseAutoplayOptions(const platform::RunOptions& run, AutoplayOptions& options,
                           std::string& error);

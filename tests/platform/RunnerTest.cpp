@@ -34,7 +34,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
       Parse({"--headless", "--assets",   "a",       "--scene",       "Level02", "--seed",
              "42",         "--dt",       "0.02",    "--input",       "in.txt",  "--log",
              "run.log",    "--snapshot", "s.jsonl", "--snapshot-at", "2,0.5",   "--data-dir",
-             "d",          "--max-time", "9",       "--window",      "720x1280"},
+             "d",          "--max-time", "9",       "--size",        "720x1280"},
             options, error))
       << error;
   EXPECT_TRUE(options.headless);
@@ -51,16 +51,24 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(options.engine.dataDir, "d");
   EXPECT_DOUBLE_EQ(options.maxTime, 9);
   // Flags of hosts beyond the core pass through with their values.
-  EXPECT_EQ(options.extra, (std::vector<std::string>{"--window", "720x1280"}));
+  EXPECT_EQ(options.extra, (std::vector<std::string>{"--size", "720x1280"}));
 }
 
 TEST(CommandLineTest, RejectsBadValuesWithAReason) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{"--seed", "many"}, "--seed takes a whole number"},
       {{"--seed"}, "--seed needs a value"},
-      {{"--dt", "0"}, "--dt takes a frame length in seconds (0 < S <= 1)"},
-      {{"--dt", "2"}, "--dt takes a frame length in seconds (0 < S <= 1)"},
+      {{"--seed", "--headless"}, "--seed needs a value"},
+      {{"--dt", "0"}, "--dt takes a frame length in seconds (0.0001 to 1)"},
+      {{"--dt", "2"}, "--dt takes a frame length in seconds (0.0001 to 1)"},
+      {{"--dt", "nan"}, "--dt takes a frame length in seconds (0.0001 to 1)"},
+      {{"--dt", "0.00001"}, "--dt takes a frame length in seconds (0.0001 to 1)"},
       {{"--max-time", "-1"}, "--max-time takes seconds of game time"},
+      {{"--max-time", "inf"}, "--max-time takes seconds of game time"},
+      {{"--snapshot-at", "nan", "--snapshot", "s"},
+       "--snapshot-at takes game times in seconds: T1,T2,..."},
+      {{"--max-tim", "5"}, "unknown flag '--max-tim'"},
+      {{"--day", "3"}, "unknown flag '--day'"},
       {{"--snapshot-at", "1,x", "--snapshot", "s"},
        "--snapshot-at takes game times in seconds: T1,T2,..."},
       {{"--snapshot-at", "1"}, "--snapshot-at needs --snapshot FILE"},
@@ -252,8 +260,15 @@ TEST(RunTest, AHeadlessRunOfABrokenSceneExitsWithAnError) {
 
 TEST(RunTest, ABadFlagExitsWithUsageStatus) {
   TempDir dir;
+  const std::string usage = "usage: salon [FLAGS]; salon --help lists the flags\n";
   EXPECT_EQ(RunSalon("--seed lots", dir.PathOf("out"), dir.PathOf("err")), 2);
-  EXPECT_EQ(dir.Read("err"), "salon: --seed takes a whole number\n");
+  EXPECT_EQ(dir.Read("err"), "salon: --seed takes a whole number\n" + usage);
+  // A mistyped flag of a headless run stops it at once instead of letting it run for ever.
+  EXPECT_EQ(RunSalon("--headless --max-tim 5", dir.PathOf("out"), dir.PathOf("err")), 2);
+  EXPECT_EQ(dir.Read("err"), "salon: unknown flag '--max-tim'\n" + usage);
+  EXPECT_EQ(RunSalon("--help", dir.PathOf("out"), dir.PathOf("err")), 0);
+  EXPECT_NE(dir.Read("out").find("--max-time S"), std::string::npos) << dir.Read("out");
+  EXPECT_NE(dir.Read("out").find("--autoplay"), std::string::npos) << "the bot's flags too";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/app/HostOptions.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,7 +33,7 @@ bool ParseHostOptions(const std::vector<std::string>& extra, HostOptions& out, s
     } else if (flag == "--screenshot-at") {
       char* end = nullptr;
       const double t = hasValue ? std::strtod(value.c_str(), &end) : -1;
-      if (!hasValue || !end || *end != '\0' || t < 0)
+      if (!hasValue || !end || *end != '\0' || !std::isfinite(t) || t < 0)
         return error = "--screenshot-at takes a game time in seconds", false;
       out.screenshotAt = t;
       ++i;

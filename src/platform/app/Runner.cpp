@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
+#include "platform/app/Flags.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
@@ -19,11 +20,16 @@ std::function<void(Engine&, const RunOptions&)>& RunSetup() {
   return setup;
 }
 
+// A finite number, the whole text of it.
 bool ParseDouble(const std::string& text, double& value) {
   char* end = nullptr;
   value = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0';
+  return !text.empty() && end && *end == '\0' && std::isfinite(value);
 }
+
+// The shortest frame a headless run takes: shorter ones would make a run of any length
+// practically endless.
+constexpr double kShortestFrame = 1e-4;
 }  // namespace
 
 void SetRunSetup(std::function<void(Engine&, const RunOptions&)> setup) {
@@ -43,16 +49,22 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
   bool dataDirGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (flag.rfind("--", 0) != 0) return error = "unexpected argument '" + flag + "'", false;
+    const FlagInfo* known = FindFlag(flag);
+    if (!known) return error = "unknown flag '" + flag + "'", false;
+    // Every value the table promises must follow; a flag in its place means one is missing.
+    const size_t valueCount = known->ValueCount();
+    for (size_t k = 1; k <= valueCount; ++k)
+      if (i + static_cast<int>(k) >= argc || std::string(argv[i + k]).rfind("--", 0) == 0)
+        return error = flag + " needs " + (valueCount == 1 ? "a value" : known->values), false;
     const auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        error = flag + " needs a value";
-        return false;
-      }
       out = argv[++i];
       return true;
     };
     std::string text;
-    if (flag == "--headless") {
+    if (flag == "--help") {
+      options.help = true;
+    } else if (flag == "--headless") {
       options.headless = true;
     } else if (flag == "--validate") {
       options.validate = true;
@@ -68,8 +80,9 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       options.engine.seed = seed;
       options.seedGiven = true;
     } else if (flag == "--dt") {
-      if (!value(text) || !ParseDouble(text, options.dt) || options.dt <= 0 || options.dt > 1)
-        return error = "--dt takes a frame length in seconds (0 < S <= 1)", false;
+      if (!value(text) || !ParseDouble(text, options.dt) || options.dt < kShortestFrame ||
+          options.dt > 1)
+        return error = "--dt takes a frame length in seconds (0.0001 to 1)", false;
     } else if (flag == "--input") {
       if (!value(options.engine.inputFile)) return false;
     } else if (flag == "--log") {
@@ -78,9 +91,10 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       if (!value(options.engine.snapshotFile)) return false;
     } else if (flag == "--snapshot-at") {
       if (!value(text)) return false;
-      std::stringstream list(text);
-      std::string item;
-      while (std::getline(list, item, ',')) {
+      for (size_t start = 0; start < text.size();) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        start = comma + 1;
         double t;
         if (!ParseDouble(item, t) || t < 0)
           return error = "--snapshot-at takes game times in seconds: T1,T2,...", false;
@@ -93,14 +107,10 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
     } else if (flag == "--max-time") {
       if (!value(text) || !ParseDouble(text, options.maxTime) || options.maxTime < 0)
         return error = "--max-time takes seconds of game time", false;
-    } else if (flag.rfind("--", 0) == 0) {
+    } else {
       // Hosts beyond the core (window, renderer, autoplayer) read their own flags.
       options.extra.push_back(flag);
-      if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
-        options.extra.push_back(argv[++i]);
-    } else {
-      error = "unexpected argument '" + flag + "'";
-      return false;
+      for (size_t k = 0; k < valueCount; ++k) options.extra.push_back(argv[++i]);
     }
   }
   if (!options.engine.snapshotTimes.empty() && options.engine.snapshotFile.empty())
@@ -117,12 +127,18 @@ void RunHeadless(Engine& engine, const RunOptions& options) {
   }
 }
 
+int CommandLineError(const std::string& error) {
+  std::fprintf(stderr, "salon: %s\n%s\n", error.c_str(), kUsageLine);
+  return 2;
+}
+
 int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessHost) {
   RunOptions options;
   std::string error;
-  if (!ParseCommandLine(argc, argv, options, error)) {
-    std::fprintf(stderr, "salon: %s\n", error.c_str());
-    return 2;
+  if (!ParseCommandLine(argc, argv, options, error)) return CommandLineError(error);
+  if (options.help) {
+    std::fputs(FlagHelp().c_str(), stdout);
+    return 0;
   }
   if (options.validate) {
     const int problems = ValidateAssets(options.engine.assetsDir, stdout);

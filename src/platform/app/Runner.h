@@ -1,7 +1,5 @@
-// Runner: the command line of the salon executable, and the headless host loop.
-//   salon [--headless] [--assets DIR] [--scene NAME|INDEX] [--seed N] [--dt S]
-//         [--input FILE] [--log FILE] [--snapshot FILE --snapshot-at T1,T2,...]
-//         [--data-dir DIR] [--max-time S] [--validate]
+// Runner: the command line of the salon executable, and the headless host loop. The flags
+// are listed, with their values, in Flags.h; `salon --help` prints them.
 #pragma once
 
 #include <functional>
@@ -17,13 +15,18 @@ struct RunOptions {
   bool headless = false;
   bool validate = false;
   bool seedGiven = false;
+  bool help = false;
   double dt = 1.0 / 60.0;
   double maxTime = -1;             // < 0: until the game quits
   std::vector<std::string> extra;  // flags for hosts beyond the core (window, renderer...)
 };
 
-// Parses argv; on a problem, returns false with a message in error.
+// Parses argv against the flag table; on a problem (an unknown flag, a missing or bad value,
+// a stray argument), returns false with a message in error.
 bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& error);
+// Prints a command-line error and the usage line to standard error; returns the exit
+// status of a bad command line (2).
+int CommandLineError(const std::string& error);
 // The assets folder installed with the game, found from the executable's folder.
 std::string DefaultAssetsDir();
 // Runs frames of fixed length until --max-time or until the game quits.

@@ -128,11 +128,6 @@ void Prefs::DeleteKey(const std::string& key) {
   if (state().values.erase(key)) Save();
 }
 
-void Prefs::DeleteAll() {
-  state().values.clear();
-  Save();
-}
-
 std::string Prefs::Text() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : state().values) j[key] = value;

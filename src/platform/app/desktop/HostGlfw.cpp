@@ -19,7 +19,7 @@
 
 namespace platform {
 
-void InitPlatform() {}
+void InitPlatform(int&, char**&) {}
 
 int RunWindowHost(Engine& engine, const RunOptions& options) {
   HostOptions host;

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/app/Flags.h"
 #include "platform/app/Host.h"
 #include "platform/base/Log.h"
 
@@ -95,7 +98,44 @@ void VibrationDevice::Play(HapticType type) {
   Vibrate(static_cast<int>(type));
 }
 
-void InitPlatform() {
+namespace {
+// "name=value" pairs to flags, by the flag table: a switch is given with 1, true or nothing
+// and left out with 0 or false; a flag with values takes the value's words. A name the table
+// does not know is passed on as a flag, for the command line to refuse.
+std::vector<std::string> FlagsFromQuery(int argc, char** argv) {
+  std::vector<std::string> args = {argc > 0 ? argv[0] : "salon"};
+  for (int i = 1; i < argc; ++i) {
+    const std::string pair = argv[i];
+    const size_t equals = pair.find('=');
+    const std::string flag = "--" + pair.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+    const FlagInfo* info = FindFlag(flag);
+    if (info && info->ValueCount() == 0) {
+      if (value.empty() || value == "1" || value == "true") args.push_back(flag);
+      continue;
+    }
+    args.push_back(flag);
+    size_t start = 0;
+    while (start < value.size()) {
+      const size_t space = value.find(' ', start);
+      const size_t end = space == std::string::npos ? value.size() : space;
+      if (end > start) args.push_back(value.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  return args;
+}
+}  // namespace
+
+void InitPlatform(int& argc, char**& argv) {
+  static std::vector<std::string> args;
+  static std::vector<char*> pointers;
+  args = FlagsFromQuery(argc, argv);
+  pointers.clear();
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  argc = static_cast<int>(args.size());
+  argv = pointers.data();
   Prefs::SetStoreMaker(
       [](const std::string&) { return std::make_unique<LocalStoragePrefsStore>(); });
   Haptics::SetDevice(std::make_unique<VibrationDevice>());

@@ -1,0 +1,80 @@
+#include "platform/app/Flags.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+std::vector<FlagInfo>& Table() {
+  static std::vector<FlagInfo> table = {
+      {"--help", "", "print this list and exit"},
+      {"--headless", "", "run without a window, frames of --dt seconds"},
+      {"--validate", "", "check every scene and template, print one line per problem"},
+      {"--assets", "DIR", "the assets folder (default: the one installed with the game)"},
+      {"--scene", "NAME|INDEX|FILE", "the scene to start in: a name, a build index or a file"},
+      {"--seed", "N", "the random seed (headless runs use 1 unless given)"},
+      {"--dt", "S", "the frame length of a headless run (default 1/60)"},
+      {"--input", "FILE", "an input script to play"},
+      {"--log", "FILE", "also write the log to FILE"},
+      {"--snapshot", "FILE", "write snapshots of the scene to FILE"},
+      {"--snapshot-at", "T1,T2,...", "the game times of the snapshots"},
+      {"--data-dir", "DIR", "where the saved progress lives"},
+      {"--max-time", "S", "stop after S seconds of game time"},
+      {"--render", "", "draw offscreen in a headless run"},
+      {"--size", "WxH", "the picture's or the window's size in pixels"},
+      {"--screenshot", "FILE", "write the frame at --screenshot-at as a PNG"},
+      {"--screenshot-at", "T", "the game time of the screenshot (default 0)"},
+      {"--fullscreen", "", "the window covers the screen"},
+      {"--no-vsync", "", "frames are not tied to the display"},
+  };
+  return table;
+}
+}  // namespace
+
+size_t FlagInfo::ValueCount() const {
+  size_t count = 0;
+  bool inWord = false;
+  for (const char c : values) {
+    const bool space = c == ' ';
+    if (!space && !inWord) ++count;
+    inWord = !space;
+  }
+  return count;
+}
+
+void AddFlags(const std::vector<FlagInfo>& flags) {
+  std::vector<FlagInfo>& table = Table();
+  for (const FlagInfo& flag : flags) {
+    auto it = std::find_if(table.begin(), table.end(),
+                           [&](const FlagInfo& f) { return f.name == flag.name; });
+    if (it != table.end())
+      *it = flag;
+    else
+      table.push_back(flag);
+  }
+}
+
+const std::vector<FlagInfo>& AllFlags() {
+  return Table();
+}
+
+const FlagInfo* FindFlag(const std::string& name) {
+  for (const FlagInfo& flag : Table())
+    if (flag.name == name) return &flag;
+  return nullptr;
+}
+
+std::string FlagHelp() {
+  std::string out = std::string(kUsageLine) + "\n\n";
+  size_t width = 0;
+  for (const FlagInfo& flag : Table())
+    width = std::max(width, flag.name.size() + (flag.values.empty() ? 0 : flag.values.size() + 1));
+  for (const FlagInfo& flag : Table()) {
+    std::string left = flag.name + (flag.values.empty() ? "" : " " + flag.values);
+    left.resize(width, ' ');
+    out += "  " + left + "  " + flag.help + "\n";
+  }
+  return out;
+}
+
+}  // namespace platform
