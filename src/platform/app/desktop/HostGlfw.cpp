@@ -20,6 +20,8 @@
 
 namespace platform {
 
+void InitPlatform(int&, char**&) {}
+
 int RunWindowHost(Engine& engine, const RunOptions& options) {
   HostOptions host;
   std::string error;
