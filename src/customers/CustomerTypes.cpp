@@ -14,6 +14,7 @@
 #include "customers/QueueController.h"
 #include "customers/TableController.h"
 #include "customers/TableCounter.h"
+#include "customers/WalkwayChecks.h"
 #include "customers/WishBubbleLayout.h"
 #include "platform/app/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -98,6 +99,7 @@ void RegisterCustomerTypes() {
   types.Register<WishBubbleLayout>();
   platform::AddSceneValidator(CheckCustomerSupply);
   platform::AddSceneValidator(CheckTables);
+  platform::AddSceneValidator(CheckWalkways);
 }
 
 }  // namespace salon

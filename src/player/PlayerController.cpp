@@ -16,6 +16,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
+#include "settings/AudioManager.h"
 #include "settings/PlayFeedback.h"
 
 namespace salon {
@@ -110,6 +111,7 @@ void PlayerController::Carry(GameObject& collectable, bool isColored) {
   const Collectable* piece = collectable.GetComponent<Collectable>();
   const Hair* model = piece ? piece->_hair.Get() : nullptr;
   PlayFeedback::PiecePickedUp(model ? &model->Owner() : nullptr);
+  AudioManager::Play(AudioManager::Sounds::Pickup);
   // The pose waits a moment so that the pickup can end the conveyor ride's tweens first.
   StartCarryPose(&collectable);
 }

@@ -52,17 +52,22 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   // A run that only wants its picture draws only that frame: drawing changes nothing in the
   // game, so the frames before it need not be drawn.
   const bool onlyThePicture = !host.screenshotFile.empty() && options.maxTime < 0;
+  FrameTimes& timings = engine.Timings();
+  timings.SetDrawn(!onlyThePicture);
   while (!engine.QuitRequested()) {
     if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
+    timings.BeginDraw();
     if (screenshot.Due(Time::SinceStartupPrecise())) {
       renderer.Render(engine.Scene(), smooth.Framebuffer(), width, height);
       screenshot.Take(width, height, smooth.ReadPixels());
+      timings.EndDraw();
       // A run that only wants its picture ends with it.
       if (options.maxTime < 0) break;
       continue;
     }
     if (!onlyThePicture) renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
+    timings.EndDraw();
   }
   return 0;
 }
