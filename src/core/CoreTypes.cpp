@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/FirstLoopHints.h"
 #include "core/FirstMoveHint.h"
 #include "core/FtueManager.h"
 #include "core/GameManager.h"
@@ -25,6 +26,7 @@ void RegisterCoreTypes() {
   types.Register<LevelChanger>();
   types.Register<FtueManager>();
   types.Register<FirstMoveHint>();
+  types.Register<FirstLoopHints>();
   types.Register<ServedCounter>();
   types.Register<ReadSceneNames>();
   types.Register<CarryPositionRef>();
