@@ -423,6 +423,9 @@ void Autoplayer::Steer(const Goal& wanted) {
     return;
   }
   direction /= length;
+  // The stick steers along the view's floor axes, which turn with the camera.
+  const PlayerController::ViewAxes view = PlayerController::FloorAxesOfView();
+  direction = Vec3(glm::dot(direction, view.right), 0, glm::dot(direction, view.forward));
   // Ease off near the goal so the last frame does not overshoot a small zone.
   const float remaining = FlatDistance(me, goal.position);
   const float full = player->axisLimit / std::max(player->inputSensivity, 1e-3f);
