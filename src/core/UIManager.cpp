@@ -1,5 +1,9 @@
 #include "core/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "core/DebugControls.h"
 #include "core/Helper.h"
 #include "core/LevelManager.h"
@@ -11,6 +15,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/UiSystem.h"
+#include "settings/AudioManager.h"
 #include "settings/HapticManager.h"
 
 namespace salon {
@@ -77,6 +82,7 @@ void UIManager::SuccessGame() {
   OnLevelEnd.Invoke();
   OnLevelSuccess.Invoke();
   gameEnd = true;
+  AudioManager::Play(AudioManager::Sounds::Win);
   StartRoutine(SuccessSequence());
 }
 
@@ -92,8 +98,16 @@ Routine UIManager::SuccessPanel() {
   SetActive(gameEndUI, true);
   SetActive(successUI, true);
   SetActive(mainMenu, false);
+  // Each star chimes a step up a major chord from the last.
+  static constexpr float kStarSemitones[] = {0, 4, 7, 12, 16, 19};
+  size_t index = 0;
   for (const Ref<GameObject>& star : stars) {
-    if (GameObject* s = star.Get()) Tweens::Scale(*s, Vec3(1), 0.25f);
+    if (GameObject* s = star.Get()) {
+      Tweens::Scale(*s, Vec3(1), 0.25f);
+      const float semitones = kStarSemitones[std::min(index, std::size(kStarSemitones) - 1)];
+      AudioManager::Play(AudioManager::Sounds::Star, std::exp2(semitones / 12));
+    }
+    ++index;
     co_await WaitSeconds{0.1f};
   }
   co_await WaitSeconds{0.5f};
@@ -113,6 +127,7 @@ void UIManager::FailGame() {
   OnLevelEnd.Invoke();
   OnLevelFail.Invoke();
   gameEnd = true;
+  AudioManager::Play(AudioManager::Sounds::Fail);
   StartRoutine(FailSequence());
 }
 

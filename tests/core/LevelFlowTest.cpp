@@ -86,6 +86,7 @@ TEST(LevelFlow, FailureReportsAtOnceAndOpensThePanelLater) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[1]["completed"], false);
   EXPECT_EQ(reports[1]["score"], 0);
+  EXPECT_TRUE(run.SoundRequested("Fail"));
   run.RunUntil(2.7);
   EXPECT_FALSE(Active(run, std::string(kHud) + "/gameEndUI/failUI"));
   run.RunUntil(2.8);

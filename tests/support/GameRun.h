@@ -16,6 +16,7 @@
 #include "platform/base/Prefs.h"
 #include "platform/base/Time.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/services/Audio.h"
 
 namespace testsupport {
 
@@ -74,6 +75,13 @@ class GameRun {
     int n = 0;
     for (const Line& line : lines) n += line.message == message;
     return n;
+  }
+
+  // Whether a sound of that name is among the latest asked for.
+  static bool SoundRequested(const std::string& name) {
+    for (const platform::SoundRequest& request : platform::Audio::Recent())
+      if (request.name == name) return true;
+    return false;
   }
 
   platform::World& Scene() { return engine->Scene(); }
