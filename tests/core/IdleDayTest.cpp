@@ -20,8 +20,8 @@ TEST_P(IdleDay, EndsInSuccessWithOnlyTheTapToStart) {
   testsupport::GameRun run(std::to_string(c.level), "0.5 tap 540 960\n", c.seed);
   ASSERT_TRUE(run.started);
   while (!run.TimeOf("Game Success!") && platform::Time::NowPrecise() < 600) run.RunFor(1);
-  ASSERT_TRUE(run.TimeOf("Game Success!")) << run.Count("GameManager: Customer Finished!")
-                                           << " customers finished";
+  ASSERT_TRUE(run.TimeOf("Game Success!"))
+      << run.Count("GameManager: Customer Finished!") << " customers finished";
   // Counted in the way-out area, not moved on by a time-out.
   for (const auto& line : run.lines)
     EXPECT_EQ(line.message.find("in time; moving it on"), std::string::npos) << line.message;
