@@ -13,26 +13,26 @@ std::string ServedCounter::LabelFor(int32_t served, int32_t customers) {
 }
 
 void ServedCounter::Start() {
-  Show();
+  Update();
 }
 
-int32_t ServedCounter::Customers() const {
+void ServedCounter::Update() {
   const GameManager* game = GameManager::Instance();
-  return game ? game->customerSpawnAmount : 0;
-}
-
-void ServedCounter::Served(bool well) {
-  ++served;
-  if (well) ++servedWell;
-  Show();
-  if (Text* text = label.Get()) {
+  const int32_t served = game ? game->servedWell + game->servedBadly : 0;
+  const int32_t customers = game ? game->customerSpawnAmount : 0;
+  if (served == shownServed_ && customers == shownCustomers_) return;
+  const bool oneMore = shownServed_ >= 0 && served > shownServed_;
+  Show(served, customers);
+  if (Text* text = label.Get(); text && oneMore) {
     Tweens::CompleteTarget(text->Owner());
     Tweens::PunchScale(text->Owner(), Vec3(0.25f), 0.3f, 2, 0.5f);
   }
 }
 
-void ServedCounter::Show() {
-  if (Text* text = label.Get()) text->SetText(LabelFor(served, Customers()));
+void ServedCounter::Show(int32_t served, int32_t customers) {
+  shownServed_ = served;
+  shownCustomers_ = customers;
+  if (Text* text = label.Get()) text->SetText(LabelFor(served, customers));
 }
 
 }  // namespace salon

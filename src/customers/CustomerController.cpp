@@ -4,7 +4,6 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
-#include "core/ServedCounter.h"
 #include "customers/AnimationController.h"
 #include "customers/CustomerGenerator.h"
 #include "customers/NavMeshController.h"
@@ -85,7 +84,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
   hairStatus = pieceHair && wish && wish->CompairHair(pieceStyle, pieceColor);
   if (!wish) Helper::LogError("CustomerController: no wish bubble (_hairUIController)", &Owner());
   Helper::Log("Hair Status is", hairStatus);
-  if (ServedCounter* counter = ServedCounter::Instance()) counter->Served(hairStatus);
+  if (GameManager* game = GameManager::Instance()) game->Served(hairStatus);
 
   const platform::Ref<CustomerController> self(this);
   platform::Tweens::LocalJump(hair, platform::Vec3(0, -1, 0), 1, 1, 0.5f)

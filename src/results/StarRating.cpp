@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ServedCounter.h"
+#include "core/GameManager.h"
 #include "core/UIManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Tween.h"
@@ -27,9 +27,9 @@ int32_t StarRating::StarsFor(int32_t servedWell, int32_t customers) const {
 }
 
 void StarRating::OnEnable() {
-  const ServedCounter* counter = ServedCounter::Instance();
-  const int32_t well = counter ? counter->servedWell : 0;
-  const int32_t customers = counter ? counter->Customers() : 0;
+  const GameManager* game = GameManager::Instance();
+  const int32_t well = game ? game->servedWell : 0;
+  const int32_t customers = game ? game->customerSpawnAmount : 0;
   earned = StarsFor(well, customers);
   if (Text* text = summary.Get())
     text->SetText(std::to_string(well) + " / " + std::to_string(customers) + " happy customers");
