@@ -11,6 +11,7 @@
 #include "platform/app/Flags.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
+#include "platform/base/Screen.h"
 #include "platform/base/Time.h"
 #include "settings/GA_EventManager.h"
 
@@ -132,6 +133,8 @@ AutoplayDay PlayAutoplayDay(const RunOptions& run, int sceneIndex, uint64_t seed
     config.startScene = std::to_string(sceneIndex);
     Engine engine;
     engine.AddSubsystem(std::make_unique<AutoplaySystem>(1, true));
+    // Played unseen: the looks meant for the eye are skipped.
+    Screen::SetWatched(false);
     if (engine.Init(config)) {
       while (!engine.QuitRequested() && Time::NowPrecise() < maxTime) {
         engine.Frame(run.dt);
@@ -143,6 +146,7 @@ AutoplayDay PlayAutoplayDay(const RunOptions& run, int sceneIndex, uint64_t seed
       }
       ReadTally(result);
     }
+    Screen::SetWatched(true);
   }
   Prefs::Close();
   Log::SetEchoToStderr(true);

@@ -11,6 +11,7 @@
 #include "economy/Money.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
+#include "platform/base/Screen.h"
 #include "platform/base/Time.h"
 #include "platform/graphics/Camera.h"
 #include "platform/scene/Bind.h"
@@ -35,6 +36,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kPieceHeight = 1.5f;
 constexpr float kZoneHeight = 1.3f;
 constexpr float kCashHeight = 1.2f;
+constexpr float kRetargetSeconds = 0.1f;
 
 float Distance(const GameObject& a, const GameObject& b) {
   return glm::length(a.Position() - b.Position());
@@ -102,11 +104,15 @@ void FirstLoopHints::Start() {
   }
 }
 
-bool FirstLoopHints::Wanted() const {
+bool FirstLoopHints::Wanted() {
+  if (!levelChecked_) {
+    levelChecked_ = true;
+    const LevelManager* levels = LevelManager::Instance();
+    if (!levels || levels->currentLevel != onlyOnLevel) finished_ = true;
+  }
   // The joystick comes first: its own hint shows until the player has walked.
-  if (Prefs::GetInt(FirstMoveHint::kWalkedKey, 0) == 0) return false;
-  const LevelManager* levels = LevelManager::Instance();
-  return levels && levels->currentLevel == onlyOnLevel;
+  if (!walked_) walked_ = Prefs::GetInt(FirstMoveHint::kWalkedKey, 0) != 0;
+  return !finished_ && walked_;
 }
 
 GameObject* FirstLoopHints::FindTarget(Step step, const std::string*& text) const {
@@ -178,25 +184,39 @@ GameObject* FirstLoopHints::FindTarget(Step step, const std::string*& text) cons
 }
 
 void FirstLoopHints::LateUpdate() {
+  if (finished_) return;
   if (!started_ || ended_ || !Wanted()) return Hide();
   const Step step = NextStep();
-  const std::string* text = nullptr;
-  GameObject* target = step == Step::Done ? nullptr : FindTarget(step, text);
-  if (!target || !text) return Hide();
-  Show(step, *target, *text);
+  if (step == Step::Done) {
+    // Every lesson learnt: nothing more to show in this scene, or ever.
+    finished_ = true;
+    return Hide();
+  }
+  // What to point at is looked for a few times a second; the arrow follows it every frame.
+  retarget_ -= Time::UnscaledDeltaTime();
+  if (step != showing_ || retarget_ <= 0 || !target_) {
+    retarget_ = kRetargetSeconds;
+    const std::string* text = nullptr;
+    GameObject* found = FindTarget(step, text);
+    if (!found || !text) return Hide();
+    target_ = found;
+    text_ = text;
+  }
+  if (GameObject* target = target_.Get(); target && text_) Show(step, *target, *text_);
 }
 
 void FirstLoopHints::Show(Step step, GameObject& target, const std::string& text) {
   if (showing_ != step) Log::Info("First loop hint " + std::to_string(static_cast<int>(step)));
   showing_ = step;
-  target_ = &target;
   clock_ += Time::UnscaledDeltaTime();
   if (Text* line = caption.Get()) {
     if (!line->Owner().ActiveSelf()) line->Owner().SetActive(true);
     if (line->text != text) line->SetText(text);
   }
   GameObject* arrow = marker.Get();
-  const Camera* camera = Camera::Main();
+  if (!Screen::Watched()) return;  // where the arrow hangs only matters to an eye
+  const Camera* camera = camera_.Get();
+  if (!camera || !camera->IsActiveAndEnabled()) camera_ = camera = Camera::Main();
   if (!arrow || !camera) return;
   if (!arrow->ActiveSelf()) arrow->SetActive(true);
   const bool low = target.GetComponent<Collectable>() || target.GetComponent<Money>();
@@ -213,6 +233,7 @@ void FirstLoopHints::Show(Step step, GameObject& target, const std::string& text
 void FirstLoopHints::Hide() {
   showing_ = Step::Done;
   target_.Reset();
+  text_ = nullptr;
   if (GameObject* arrow = marker.Get(); arrow && arrow->ActiveSelf()) arrow->SetActive(false);
   if (Text* line = caption.Get(); line && line->Owner().ActiveSelf())
     line->Owner().SetActive(false);

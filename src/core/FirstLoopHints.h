@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/base/Math.h"
+#include "platform/graphics/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
 
@@ -66,7 +67,7 @@ class FirstLoopHints : public platform::Component {
 
  private:
   static void Learnt(Step step);
-  bool Wanted() const;
+  bool Wanted();
   // What the arrow should point at for step, and the line to show; null: nothing yet.
   platform::GameObject* FindTarget(Step step, const std::string*& text) const;
   void Show(Step step, platform::GameObject& target, const std::string& text);
@@ -74,8 +75,14 @@ class FirstLoopHints : public platform::Component {
 
   bool started_ = false;
   bool ended_ = false;
+  bool finished_ = false;  // nothing left to teach in this scene
+  bool levelChecked_ = false;
+  bool walked_ = false;
   Step showing_ = Step::Done;
   platform::Ref<platform::GameObject> target_;
+  const std::string* text_ = nullptr;
+  float retarget_ = 0;
+  platform::Ref<platform::Camera> camera_;
   float clock_ = 0;
 };
 

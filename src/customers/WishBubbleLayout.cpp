@@ -39,14 +39,30 @@ Box BoxAround(const Vec2& centre, float size, float pad) {
   return {centre - half, centre + half};
 }
 
-// The bubble laid out last frame at a world and frame: one pass per frame for all bubbles.
+// One pass per frame lays out every bubble of a world, with the camera's view of the canvas
+// worked out once for all of them.
 const World* laidOutWorld = nullptr;
 uint64_t laidOutFrame = 0;
+// Bubbles ride along with their customers between layouts, so twenty a second is plenty.
+constexpr float kLayoutSeconds = 0.05f;
+float sinceLayout = kLayoutSeconds;
+bool layoutFrame = false;
+Ref<Camera> frameCamera;
+bool frameHasCamera = false;
+ScreenProjection frameView;
+
+// The bubbles of the loaded scene, in the order they came: kept here rather than searched
+// for each frame.
+std::vector<Ref<WishBubbleLayout>>& AllLayouts() {
+  static std::vector<Ref<WishBubbleLayout>> layouts;
+  return layouts;
+}
 
 }  // namespace
 
 struct WishBubbleLayout::Placement {
   WishBubbleLayout* layout = nullptr;
+  Vec3 head{0, 0, 0};
   Vec2 anchor{0, 0};
   float depth = 0;
   float headRadius = 0;
@@ -56,6 +72,18 @@ struct WishBubbleLayout::Placement {
 
 void WishBubbleLayout::Awake() {
   customer_ = Owner().GetComponentInParent<CustomerController>();
+}
+
+void WishBubbleLayout::OnEnable() {
+  AllLayouts().emplace_back(this);
+}
+
+void WishBubbleLayout::OnDisable() {
+  auto& layouts = AllLayouts();
+  layouts.erase(
+      std::remove_if(layouts.begin(), layouts.end(),
+                     [this](const Ref<WishBubbleLayout>& l) { return !l || l.Get() == this; }),
+      layouts.end());
 }
 
 Color WishBubbleLayout::PatienceColor(float share) const {
@@ -74,20 +102,20 @@ TableCounter* WishBubbleLayout::WaitingCounter() const {
 }
 
 bool WishBubbleLayout::Measure(Placement& out) const {
-  const Camera* camera = Camera::Main();
   const CustomerController* customer = customer_.Get();
   const Hair* hair = customer ? customer->_hair.Get() : nullptr;
-  if (!camera || !hair) return false;
+  if (!frameHasCamera || !hair) return false;
   const Vec3 head = hair->Owner().Position() + Vec3(0, headLift, 0);
-  const Vec3 screen = camera->WorldToScreenPoint(head);
-  if (screen.z <= camera->nearClip) return false;
+  const Vec3 screen = frameView.ToScreen(head);
+  if (screen.z <= frameView.nearClip) return false;
   out.layout = const_cast<WishBubbleLayout*>(this);
+  out.head = head;
   out.anchor = Vec2(screen);
   out.depth = screen.z;
-  out.headRadius = headRadius / camera->WorldUnitsPerCanvasUnit(screen.z);
+  out.headRadius = headRadius / frameView.UnitsAt(screen.z);
   const GameObject* shrinking = bubble.Get();
   // A head out of the picture (a customer still walking in) shows no bubble yet.
-  const Vec2 canvas = Screen::CanvasSize();
+  const Vec2 canvas = frameView.canvas;
   const bool headInView = out.anchor.x >= 0 && out.anchor.x <= canvas.x && out.anchor.y >= 0 &&
                           out.anchor.y <= canvas.y;
   out.shown = headInView && shrinking && shrinking->ActiveInHierarchy() &&
@@ -123,17 +151,51 @@ std::vector<Vec2> Candidates(float size, float headRadius, float gap, bool leftH
 }  // namespace
 
 void WishBubbleLayout::LayOutAll(World& world) {
+  Camera* camera = frameCamera.Get();
+  if (!camera || !camera->isMain || !camera->IsActiveAndEnabled())
+    frameCamera = camera = Camera::Main();
+  frameHasCamera = camera != nullptr;
+  if (camera) frameView = camera->Projector();
+  std::vector<Ref<WishBubbleLayout>>& layouts = AllLayouts();
+  layouts.erase(std::remove_if(layouts.begin(), layouts.end(),
+                               [](const Ref<WishBubbleLayout>& l) { return !l; }),
+                layouts.end());
   std::vector<Placement> all;
-  for (WishBubbleLayout* layout : world.FindObjectsOfType<WishBubbleLayout>()) {
+  for (const Ref<WishBubbleLayout>& ref : layouts) {
+    WishBubbleLayout* layout = ref.Get();
+    if (!layout || layout->Owner().GetWorld() != &world) continue;
     layout->placed_ = false;
+    layout->measured_ = false;
     Placement p;
     if (layout->IsActiveAndEnabled() && layout->Measure(p)) {
+      layout->measured_ = true;
+      layout->head_ = p.head;
       layout->anchor_ = p.anchor;
       layout->depth_ = p.depth;
       layout->headRadiusOnScreen_ = p.headRadius;
       all.push_back(p);
     }
   }
+  // The same heads in the same places (to two units) as last frame: the places stand.
+  std::vector<int32_t> signature;
+  signature.reserve(all.size() * 5);
+  for (const Placement& p : all)
+    for (const int32_t v : {static_cast<int32_t>(p.layout->InstanceId()),
+                            static_cast<int32_t>(std::lround(p.anchor.x * 0.5f)),
+                            static_cast<int32_t>(std::lround(p.anchor.y * 0.5f)),
+                            static_cast<int32_t>(std::lround(p.headRadius * 0.125f)),
+                            (p.shown ? 1 : 0) + (p.waiting ? 2 : 0)})
+      signature.push_back(v);
+  static std::vector<int32_t> lastSignature;
+  const Vec2 canvasNow = frameView.canvas;
+  static Vec2 lastCanvas{0, 0};
+  if (signature == lastSignature && canvasNow == lastCanvas) {
+    for (const Placement& p : all) p.layout->placed_ = p.shown && p.layout->choice_ >= 0;
+    return;
+  }
+  lastSignature.swap(signature);
+  lastCanvas = canvasNow;
+
   // Waiting customers first; then from the top of the screen down and from left to right,
   // so a queue's bubbles fill their rows in order; ties by creation.
   std::sort(all.begin(), all.end(), [](const Placement& a, const Placement& b) {
@@ -143,14 +205,14 @@ void WishBubbleLayout::LayOutAll(World& world) {
     return a.layout->InstanceId() < b.layout->InstanceId();
   });
 
-  const Vec2 canvas = Screen::CanvasSize();
+  const Vec2 canvas = frameView.canvas;
   const Screen::Insets insets = Screen::SafeInsets();
   std::vector<Box> taken;
   for (const Placement& p : all) {
     if (!p.shown) continue;
     WishBubbleLayout& l = *p.layout;
     const float s = l.SizeNow(p.waiting), g = l.gap;
-    const std::vector<Vec2> places = Candidates(s, p.headRadius, g, p.anchor.x < canvas.x * 0.5f);
+    const std::vector<Vec2>& places = l.PlacesFor(s, p.headRadius, p.anchor.x < canvas.x * 0.5f);
     const Box bounds{{g, insets.bottom + g}, {canvas.x - g, canvas.y - insets.top - l.topMargin}};
     const auto cost = [&](const Vec2& offset) {
       const Vec2 centre = p.anchor + offset;
@@ -186,69 +248,121 @@ void WishBubbleLayout::LayOutAll(World& world) {
   }
 }
 
+const std::vector<Vec2>& WishBubbleLayout::PlacesFor(float bubbleSize, float headOnScreen,
+                                                     bool leftHalf) {
+  // The list only changes when the bubble, the head's size on screen (in steps of 8 units)
+  // or the side of the screen does: a customer walking nearer keeps it for a while.
+  const float head = std::ceil(headOnScreen / 8) * 8;
+  if (places_.empty() || placesSize_ != bubbleSize || placesHead_ != head ||
+      placesLeft_ != leftHalf) {
+    places_ = Candidates(bubbleSize, head, gap, leftHalf);
+    placesSize_ = bubbleSize;
+    placesHead_ = head;
+    placesLeft_ = leftHalf;
+    choice_ = -1;
+  }
+  return places_;
+}
+
 float WishBubbleLayout::SizeNow(bool waiting) const {
   return waiting ? size : queueSize;
 }
 
 void WishBubbleLayout::LateUpdate() {
   World* world = Owner().GetWorld();
-  if (!world) return;
+  if (!world || !Screen::Watched()) return;
   if (laidOutWorld != world || laidOutFrame != Time::FrameCount()) {
+    const bool newWorld = laidOutWorld != world;
     laidOutWorld = world;
     laidOutFrame = Time::FrameCount();
-    LayOutAll(*world);
+    sinceLayout += Time::UnscaledDeltaTime();
+    layoutFrame = newWorld || sinceLayout + 1e-6f >= kLayoutSeconds;
+    if (layoutFrame) {
+      LayOutAll(*world);
+      sinceLayout = 0;
+    }
   }
-  Apply();
+  // A bubble new since the last layout waits for the next one, hidden.
+  if (layoutFrame || !hasShown_) Apply(layoutFrame ? kLayoutSeconds : 0.0f);
 }
 
-void WishBubbleLayout::Apply() {
+void WishBubbleLayout::Apply(float dt) {
   visible_ = false;
-  const Camera* camera = Camera::Main();
   GameObject* moved = bubble.Get();
-  if (!placed_ || !camera || !moved) {
+  if (!placed_ || !frameHasCamera || !moved) {
     // Out of the picture until placed again (scaled away: hiding it would make every search
     // of the scene start over).
+    if (hasShown_)
+      if (GameObject* canvas = panel.Get()) canvas->SetLocalScale(Vec3(0));
     hasShown_ = false;
-    if (GameObject* canvas = panel.Get()) canvas->SetLocalScale(Vec3(0));
-    if (Image* patience = ring.Get()) patience->SetEnabled(false);
+    if (Image* patience = ring.Get()) patience->color.a = 0;
     return;
   }
-  const float dt = Time::UnscaledDeltaTime();
-  if (!hasShown_) {
+  const float ease = 1 - std::exp(-follow * dt);
+  const bool first = !hasShown_;
+  if (first) {
     shownOffset_ = targetOffset_;
     shownSize_ = targetSize_;
     hasShown_ = true;
   } else {
-    shownOffset_ += (targetOffset_ - shownOffset_) * (1 - std::exp(-follow * dt));
+    shownOffset_ += (targetOffset_ - shownOffset_) * ease;
+    shownSize_ += (targetSize_ - shownSize_) * ease;
+    // Settled: stop creeping by fractions of a unit, so a resting bubble is left alone.
+    if (glm::length(targetOffset_ - shownOffset_) < 0.05f) shownOffset_ = targetOffset_;
+    if (std::abs(targetSize_ - shownSize_) < 0.05f) shownSize_ = targetSize_;
   }
-  // At the head's depth: the bubble sits beside it in the salon as well as on screen.
-  shownSize_ += (targetSize_ - shownSize_) * (1 - std::exp(-follow * dt));
-  // The canvas is drawn for `size`; a bubble of another size is the same one scaled.
-  const float units = camera->WorldUnitsPerCanvasUnit(depth_) * shownSize_ / size;
   centre_ = anchor_ + shownOffset_;
   visible_ = true;
 
-  const Quat facing = camera->Owner().Rotation();
-  moved->SetPosition(camera->ScreenToWorldPoint(Vec3(centre_, depth_)));
-  moved->SetRotation(facing);
-  if (GameObject* canvas = panel.Get()) canvas->SetLocalScale(Vec3(units));
-
-  // The tail's dots lead from the bubble's edge to the head, spread over the gap between.
-  const float distance = glm::length(shownOffset_);
-  const Vec2 towardsHead = distance > 1e-3f ? -shownOffset_ / distance : Vec2(0, -1);
-  const float toPanel = shownSize_ > 0 ? size / shownSize_ : 1.0f;
-  const float first = size * 0.5f + 6;
-  const float last = std::max(first, (distance - headRadiusOnScreen_) * toPanel - 14);
-  for (size_t i = 0; i < tail.size(); ++i)
-    if (GameObject* dot = tail[i].Get()) {
-      const float along = tail.size() > 1 ? static_cast<float>(i) / (tail.size() - 1) : 0.0f;
-      const float reach = std::min(first + along * (last - first), first + 60.0f * (i + 1));
-      dot->SetLocalPosition(Vec3(towardsHead * reach, 0));
-    }
-
   TableCounter* counter = WaitingCounter();
+  // A bubble at rest beside a head at rest needs no new transform; only the ring moves on.
+  const bool resting = !first && glm::length(anchor_ - appliedAnchor_) < 0.5f &&
+                       std::abs(depth_ - appliedDepth_) < 1e-3f && shownOffset_ == appliedOffset_ &&
+                       shownSize_ == appliedSize_ && frameView.view == appliedView_ &&
+                       counter == appliedCounter_.Get();
+  if (!resting) {
+    appliedAnchor_ = anchor_;
+    appliedDepth_ = depth_;
+    appliedOffset_ = shownOffset_;
+    appliedSize_ = shownSize_;
+    appliedView_ = frameView.view;
+    appliedCounter_ = counter;
+    // At the head's depth: the bubble sits beside it in the salon as well as on screen. The
+    // canvas is drawn for `size`; a bubble of another size is the same one scaled.
+    const float units = frameView.UnitsAt(depth_) * shownSize_ / size;
+    moved->SetPosition(frameView.ToWorld(Vec3(centre_, depth_)));
+    moved->SetRotation(frameView.rotation);
+    if (GameObject* canvas = panel.Get()) canvas->SetLocalScale(Vec3(units));
+
+    // The tail's dots lead from the bubble's edge to the head, spread over the gap between.
+    const float distance = glm::length(shownOffset_);
+    const Vec2 towardsHead = distance > 1e-3f ? -shownOffset_ / distance : Vec2(0, -1);
+    const float toPanel = shownSize_ > 0 ? size / shownSize_ : 1.0f;
+    const float nearEdge = size * 0.5f + 6;
+    const float farEdge = std::max(nearEdge, (distance - headRadiusOnScreen_) * toPanel - 14);
+    for (size_t i = 0; i < tail.size(); ++i)
+      if (GameObject* dot = tail[i].Get()) {
+        const float along =
+            tail.size() > 1 ? static_cast<float>(i) / static_cast<float>(tail.size() - 1) : 0.0f;
+        const float reach = std::min(nearEdge + along * (farEdge - nearEdge),
+                                     nearEdge + 60.0f * static_cast<float>(i + 1));
+        dot->SetLocalPosition(Vec3(towardsHead * reach, 0));
+      }
+    if (counter) {
+      // The table's countdown rides on the bubble's upper corner, a touch nearer the eye.
+      GameObject& badge = counter->Owner();
+      const Vec2 corner = centre_ + Vec2(shownSize_ * 0.4f, shownSize_ * 0.4f);
+      const float nearer = std::max(0.5f, depth_ - 0.2f);
+      badge.SetPosition(frameView.ToWorld(Vec3(corner, nearer)));
+      badge.SetRotation(frameView.rotation);
+      badge.SetLocalScale(Vec3(frameView.UnitsAt(nearer) * badgeSize / 100));
+    }
+  }
+
+  // The ring is only coloured in while the customer waits; switching it on and off would
+  // make every search of the scene start over.
   if (Image* patience = ring.Get()) {
-    patience->SetEnabled(counter != nullptr);
+    if (!counter) patience->color.a = 0;
     if (counter) {
       const float share = counter->duration > 0
                               ? counter->currentTimer / static_cast<float>(counter->duration)
@@ -257,20 +371,16 @@ void WishBubbleLayout::Apply() {
       patience->color = PatienceColor(share);
     }
   }
-  if (counter) {
-    // The table's countdown rides on the bubble's upper corner, a touch nearer the eye.
-    GameObject& badge = counter->Owner();
-    const Vec2 corner = centre_ + Vec2(shownSize_ * 0.4f, shownSize_ * 0.4f);
-    badge.SetPosition(camera->ScreenToWorldPoint(Vec3(corner, std::max(0.5f, depth_ - 0.2f))));
-    badge.SetRotation(facing);
-    badge.SetLocalScale(Vec3(camera->WorldUnitsPerCanvasUnit(depth_ - 0.2f) * badgeSize / 100));
-  }
 }
 
 bool WishBubbleLayout::ScreenCentre(Vec2& centre, float& width) const {
-  centre = centre_;
+  // Where the bubble is now: between layouts it rides along with its customer.
+  const Camera* camera = Camera::Main();
+  const GameObject* moved = bubble.Get();
+  if (!visible_ || !camera || !moved) return false;
+  centre = Vec2(camera->WorldToScreenPoint(moved->Position()));
   width = shownSize_;
-  return visible_;
+  return true;
 }
 
 bool WishBubbleLayout::TargetCentre(Vec2& centre, float& width) const {
@@ -279,11 +389,21 @@ bool WishBubbleLayout::TargetCentre(Vec2& centre, float& width) const {
   return visible_;
 }
 
+bool WishBubbleLayout::LaidOutHead(Vec2& head, float& radius) const {
+  head = anchor_;
+  radius = headRadiusOnScreen_;
+  return measured_;
+}
+
 bool WishBubbleLayout::ScreenHead(Vec2& head, float& radius) const {
-  Placement p;
-  if (!Measure(p)) return false;
-  head = p.anchor;
-  radius = p.headRadius;
+  const Camera* camera = Camera::Main();
+  const CustomerController* customer = customer_.Get();
+  const Hair* hair = customer ? customer->_hair.Get() : nullptr;
+  if (!camera || !hair) return false;
+  const Vec3 screen = camera->WorldToScreenPoint(hair->Owner().Position() + Vec3(0, headLift, 0));
+  if (screen.z <= camera->nearClip) return false;
+  head = Vec2(screen);
+  radius = headRadius / camera->WorldUnitsPerCanvasUnit(screen.z);
   return true;
 }
 

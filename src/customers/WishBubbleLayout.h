@@ -64,14 +64,19 @@ class WishBubbleLayout : public platform::Component {
   }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
-  // Where the bubble's middle is on screen (canvas units) and its width there, after the last
-  // layout; false while it is not shown. Target: where it is heading (it slides there).
+  // Where the bubble's middle is on screen (canvas units) and its width there; false while it
+  // is not shown. Target: where the last layout sent it (it slides there, and rides along
+  // with its customer until the next layout).
   bool ScreenCentre(platform::Vec2& centre, float& width) const;
   bool TargetCentre(platform::Vec2& centre, float& width) const;
-  // The head's middle on screen and its radius (canvas units).
+  // The head's middle on screen and its radius (canvas units): now, and as the last layout
+  // saw it (what TargetCentre was worked out from).
   bool ScreenHead(platform::Vec2& head, float& radius) const;
+  bool LaidOutHead(platform::Vec2& head, float& radius) const;
   // The colour of the ring with share (0..1) of the patience left.
   platform::Color PatienceColor(float share) const;
 
@@ -81,18 +86,33 @@ class WishBubbleLayout : public platform::Component {
   static void LayOutAll(platform::World& world);
   bool Measure(Placement& out) const;
   float SizeNow(bool waiting) const;
-  void Apply();
+  const std::vector<platform::Vec2>& PlacesFor(float bubbleSize, float headOnScreen, bool leftHalf);
+  // Moves the bubble to its place; dt: the time since the last layout, for the slides.
+  void Apply(float dt);
   TableCounter* WaitingCounter() const;
 
   platform::Ref<CustomerController> customer_;
   bool placed_ = false;    // the layout gave this bubble a place this frame
+  bool measured_ = false;  // the layout saw this head
   bool hasShown_ = false;  // shownOffset_ holds a place from an earlier frame
   int32_t choice_ = -1;    // the candidate place taken last
   platform::Vec2 targetOffset_{0, 0};
   float targetSize_ = 0;
   float shownSize_ = 0;
   platform::Vec2 shownOffset_{0, 0};
-  platform::Vec2 anchor_{0, 0};  // the head on screen
+  platform::Vec3 head_{0, 0, 0};  // the head in the salon
+  platform::Vec2 anchor_{0, 0};   // and on screen
+  // The candidate places, kept while the bubble's and the head's sizes stay the same.
+  std::vector<platform::Vec2> places_;
+  float placesSize_ = 0, placesHead_ = 0;
+  bool placesLeft_ = false;
+  // What the bubble's transform was last worked out from.
+  platform::Vec2 appliedAnchor_{0, 0};
+  float appliedDepth_ = 0;
+  platform::Vec2 appliedOffset_{0, 0};
+  float appliedSize_ = 0;
+  glm::mat4 appliedView_{0};
+  platform::Ref<TableCounter> appliedCounter_;
   float depth_ = 0;
   float headRadiusOnScreen_ = 0;
   platform::Vec2 centre_{0, 0};

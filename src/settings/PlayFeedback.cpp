@@ -1,8 +1,12 @@
 #include "settings/PlayFeedback.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
+#include "platform/base/Screen.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/ParticleEffect.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
@@ -56,6 +60,7 @@ void PlayFeedback::MachineFinished(const std::vector<GameObject*>& parts) {
 }
 
 void PlayFeedback::CashCollected(const Vec3& where, int32_t amount) {
+  if (!Screen::Watched()) return;
   PlayFeedback* feedback = Instance();
   const Camera* camera = Camera::Main();
   if (!feedback || !camera) return;
@@ -68,10 +73,12 @@ void PlayFeedback::CashTakenByPlayer() {
 }
 
 void PlayFeedback::CoinFlying(const GameObject& coin, const Vec3& end, float seconds) {
+  if (!Screen::Watched()) return;
   if (PlayFeedback* feedback = Instance()) feedback->Trail(coin, end, seconds);
 }
 
 void PlayFeedback::LandedInBin(const Vec3& where) {
+  if (!Screen::Watched()) return;
   if (PlayFeedback* feedback = Instance()) feedback->Puff(where);
 }
 
@@ -85,14 +92,36 @@ void PlayFeedback::Tick() const {
   if (HapticManager* haptics = HapticManager::Instance()) haptics->Play(HapticType::LightImpact);
 }
 
+// Effects come from small pools made once and kept: a new object, or one going away, would
+// make every search of the scene start over. A resting effect is scaled to nothing.
+GameObject* PlayFeedback::FromPool(std::vector<Ref<GameObject>>& pool, size_t& next, size_t size,
+                                   const std::function<GameObject*()>& make) {
+  pool.erase(std::remove_if(pool.begin(), pool.end(), [](const Ref<GameObject>& r) { return !r; }),
+             pool.end());
+  GameObject* object = nullptr;
+  if (pool.size() < size) {
+    object = make();
+    if (object) pool.emplace_back(object);
+  } else if (!pool.empty()) {
+    object = pool[next++ % pool.size()].Get();
+    if (object) Tweens::KillTarget(*object);
+  }
+  return object;
+}
+
 void PlayFeedback::FloatCash(const Vec3& screen, int32_t amount) {
   GameObject* layer = effectsLayer.Get();
   World* world = Owner().GetWorld();
   if (!layer || !world) return;
-  GameObject* pop = world->Create("CashPop", layer);
-  auto* rect = pop->AddComponent<RectTransform>();
-  rect->sizeDelta = {320, 110};
-  auto* label = pop->AddComponent<Text>();
+  GameObject* pop = FromPool(cashPops_, nextCashPop_, kCashPops, [&] {
+    GameObject* made = world->Create("CashPop", layer);
+    made->AddComponent<RectTransform>()->sizeDelta = {320, 110};
+    made->AddComponent<Text>();
+    return made;
+  });
+  Text* label = pop ? pop->GetComponent<Text>() : nullptr;
+  if (!label) return;
+  Tweens::KillTarget(*label);
   label->text = "+" + std::to_string(amount);
   label->fontSize = cashTextSize;
   label->bold = true;
@@ -101,43 +130,52 @@ void PlayFeedback::FloatCash(const Vec3& screen, int32_t amount) {
   pop->SetPosition({screen.x, screen.y + 40, 0});
   pop->SetLocalScale(Vec3(0.4f));
   Tweens::Scale(*pop, Vec3(1), 0.2f).SetEase(Ease::OutBack);
+  const Ref<GameObject> shown(pop);
   Tweens::LocalMoveY(*pop, pop->LocalPosition().y + cashTextRise, cashTextSeconds)
-      .SetEase(Ease::OutCubic);
+      .SetEase(Ease::OutCubic)
+      .OnComplete([shown] {
+        if (GameObject* o = shown.Get()) o->SetLocalScale(Vec3(0));
+      });
   const Ref<Text> text(label);
   const Color colour = cashTextColor, outline = cashTextOutline;
   Tweens::Float(
       *label, [] { return 1.0f; },
-      [text, colour, outline](float shown) {
+      [text, colour, outline](float share) {
         if (Text* t = text.Get()) {
-          t->color.a = colour.a * shown;
-          t->outline.a = outline.a * shown;
+          t->color.a = colour.a * share;
+          t->outline.a = outline.a * share;
         }
       },
       0.0f, cashTextSeconds * 0.45f)
       .SetDelay(cashTextSeconds * 0.55f);
-  world->Destroy(*pop, cashTextSeconds + 0.05f);
 }
 
 void PlayFeedback::Trail(const GameObject& coin, const Vec3& end, float seconds) {
   GameObject* layer = effectsLayer.Get();
   World* world = Owner().GetWorld();
   if (!layer || !world) return;
+  const Image* look = coin.GetComponent<Image>();
   for (int32_t i = 1; i <= trailLength; ++i) {
-    GameObject* ghost = world->Instantiate(coin, layer);
-    ghost->SetPosition(coin.Position());
+    GameObject* ghost = FromPool(ghosts_, nextGhost_, kGhosts, [&] {
+      GameObject* made = world->Instantiate(coin, layer);
+      for (Image* image : made->GetComponentsInChildren<Image>(true)) image->raycastTarget = false;
+      return made;
+    });
+    if (!ghost) return;
     const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(trailLength + 1);
-    ghost->SetLocalScale(coin.LocalScale() * (0.55f + 0.35f * fade));
-    for (Image* image : ghost->GetComponentsInChildren<Image>(true)) {
+    if (Image* image = ghost->GetComponent<Image>(); image && look) {
+      image->sprite = look->sprite;
+      image->color = look->color;
       image->color.a *= 0.6f * fade;
-      image->raycastTarget = false;
     }
+    ghost->SetPosition(coin.Position());
+    ghost->SetLocalScale(coin.LocalScale() * (0.55f + 0.35f * fade));
     const Ref<GameObject> flying(ghost);
     Tweens::Move(*ghost, end, seconds)
         .SetEase(Ease::InBack)
         .SetDelay(trailSpacing * static_cast<float>(i))
         .OnComplete([flying] {
-          if (GameObject* g = flying.Get())
-            if (World* w = g->GetWorld()) w->Destroy(*g);
+          if (GameObject* g = flying.Get()) g->SetLocalScale(Vec3(0));
         });
   }
 }
@@ -146,8 +184,11 @@ void PlayFeedback::Puff(const Vec3& where) {
   const GameObject* prototype = binPuff.Get();
   World* world = Owner().GetWorld();
   if (!prototype || !world) return;
-  GameObject* puff = world->Instantiate(*prototype, where, Identity());
-  world->Destroy(*puff, puffLifetime);
+  GameObject* puff = FromPool(puffs_, nextPuff_, kPuffs,
+                              [&] { return world->Instantiate(*prototype, where, Identity()); });
+  if (!puff) return;
+  puff->SetPosition(where);
+  if (auto* effect = puff->GetComponent<ParticleEffect>()) effect->Play();
 }
 
 }  // namespace salon

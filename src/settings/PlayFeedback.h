@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -40,12 +41,11 @@ class PlayFeedback : public Singleton<PlayFeedback> {
   float cashTextSeconds = 0.9f;
 
   // Ghost coins behind each coin that flies to the counter.
-  int32_t trailLength = 3;
+  int32_t trailLength = 2;
   float trailSpacing = 0.05f;  // seconds between ghosts
 
   // Played where things land in the bin (a template with a ParticleEffect).
   platform::Ref<platform::GameObject> binPuff;
-  float puffLifetime = 1.5f;
 
   // What the player has done, for the first day's lessons.
   platform::Event onPickedUp;    // took a piece, from the belt or a machine
@@ -68,7 +68,6 @@ class PlayFeedback : public Singleton<PlayFeedback> {
     f.Field("trailLength", &PlayFeedback::trailLength);
     f.Field("trailSpacing", &PlayFeedback::trailSpacing);
     f.Field("binPuff", &PlayFeedback::binPuff);
-    f.Field("puffLifetime", &PlayFeedback::puffLifetime);
   }
 
   // --- hooks, called by the game at the moment they name
@@ -98,6 +97,14 @@ class PlayFeedback : public Singleton<PlayFeedback> {
   void FloatCash(const platform::Vec3& screen, int32_t amount);
   void Trail(const platform::GameObject& coin, const platform::Vec3& end, float seconds);
   void Puff(const platform::Vec3& where);
+  static platform::GameObject* FromPool(std::vector<platform::Ref<platform::GameObject>>& pool,
+                                        size_t& next, size_t size,
+                                        const std::function<platform::GameObject*()>& make);
+
+  // Enough for the coins of two bills in flight, a few bills at once, a few landings.
+  static constexpr size_t kGhosts = 16, kCashPops = 4, kPuffs = 3;
+  std::vector<platform::Ref<platform::GameObject>> ghosts_, cashPops_, puffs_;
+  size_t nextGhost_ = 0, nextCashPop_ = 0, nextPuff_ = 0;
 };
 
 }  // namespace salon

@@ -51,7 +51,7 @@ TEST_P(WishBubbles, StayBesideTheirHeadsReadableAndApart) {
     for (const auto* layout : run.Scene().FindObjectsOfType<salon::WishBubbleLayout>()) {
       platform::Vec2 centre, head;
       float radius = 0, width = 0;
-      if (layout->ScreenHead(head, radius)) heads.push_back({head, radius});
+      if (layout->LaidOutHead(head, radius)) heads.push_back({head, radius});
       if (layout->TargetCentre(centre, width)) shown.push_back({layout, centre, width});
       if (layout->ScreenCentre(centre, width)) sliding.push_back({layout, centre, width});
     }

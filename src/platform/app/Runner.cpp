@@ -10,6 +10,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
+#include "platform/base/Screen.h"
 #include "platform/base/Time.h"
 #include "platform/services/SoundFile.h"
 #include "platform/services/Synth.h"
@@ -163,10 +164,13 @@ int RenderSoundFile(const std::string& assetsDir, const std::string& kind,
 }
 
 void RunHeadless(Engine& engine, const RunOptions& options) {
+  // Nothing is drawn: what only the eye would see can be skipped.
+  Screen::SetWatched(false);
   while (!engine.QuitRequested()) {
     if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
   }
+  Screen::SetWatched(true);
 }
 
 int CommandLineError(const std::string& error) {

@@ -41,6 +41,11 @@ class Screen {
   static constexpr float kTallTopInset = 110;
   static constexpr float kTallBottomInset = 70;
 
+  // Whether anyone sees the screen: false in a headless run that draws nothing, so work done
+  // only for the eye (placing bubbles and markers, floating numbers) can be left out there.
+  static void SetWatched(bool watched) { State().watched = watched; }
+  static bool Watched() { return State().watched; }
+
   static float Aspect() {
     return static_cast<float>(State().width) / static_cast<float>(State().height);
   }
@@ -49,6 +54,7 @@ class Screen {
   struct Size {
     int width = 1080, height = 1920;
     bool insetsKnown = false;
+    bool watched = true;
     Insets insets;
   };
   static Size& State() {

@@ -33,28 +33,51 @@ glm::mat4 Camera::Projection(float aspect) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
-  const Vec2 canvas = Screen::CanvasSize();
-  const glm::vec4 clip = Projection(Screen::Aspect()) * View() * glm::vec4(world, 1);
-  const glm::vec4 view = View() * glm::vec4(world, 1);
-  const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
-  const float x = (clip.x / w * 0.5f + 0.5f) * canvas.x;
-  const float y = (clip.y / w * 0.5f + 0.5f) * canvas.y;
-  return {x, y, view.z};
+  return Projector().ToScreen(world);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
-  const Vec2 canvas = Screen::CanvasSize();
-  const float ndcX = screen.x / canvas.x * 2 - 1, ndcY = screen.y / canvas.y * 2 - 1;
-  const float halfHeight =
-      orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * kDegToRad * 0.5f);
-  const Vec4 view(ndcX * halfHeight * Screen::Aspect(), ndcY * halfHeight, screen.z, 1);
-  return Vec3(glm::inverse(View()) * view);
+  return Projector().ToWorld(screen);
 }
 
 float Camera::WorldUnitsPerCanvasUnit(float depth) const {
   const float halfHeight =
       orthographic ? orthographicSize : depth * std::tan(fieldOfView * kDegToRad * 0.5f);
   return 2 * halfHeight / Screen::CanvasSize().y;
+}
+
+ScreenProjection Camera::Projector() const {
+  ScreenProjection p;
+  p.view = View();
+  p.aspect = Screen::Aspect();
+  p.projection = Projection(p.aspect);
+  p.inverseView = glm::inverse(p.view);
+  p.rotation = Owner().Rotation();
+  p.canvas = Screen::CanvasSize();
+  p.halfHeightPerDepth = orthographic ? 0.0f : std::tan(fieldOfView * kDegToRad * 0.5f);
+  p.orthographicHalfHeight = orthographic ? orthographicSize : 0.0f;
+  p.nearClip = nearClip;
+  return p;
+}
+
+Vec3 ScreenProjection::ToScreen(const Vec3& world) const {
+  const glm::vec4 inView = view * glm::vec4(world, 1);
+  const glm::vec4 clip = projection * inView;
+  const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+  return {(clip.x / w * 0.5f + 0.5f) * canvas.x, (clip.y / w * 0.5f + 0.5f) * canvas.y, inView.z};
+}
+
+Vec3 ScreenProjection::ToWorld(const Vec3& screen) const {
+  const float ndcX = screen.x / canvas.x * 2 - 1, ndcY = screen.y / canvas.y * 2 - 1;
+  const float halfHeight = halfHeightPerDepth > 0 ? screen.z * halfHeightPerDepth
+                                                  : orthographicHalfHeight;
+  return Vec3(inverseView * Vec4(ndcX * halfHeight * aspect, ndcY * halfHeight, screen.z, 1));
+}
+
+float ScreenProjection::UnitsAt(float depth) const {
+  const float halfHeight = halfHeightPerDepth > 0 ? depth * halfHeightPerDepth
+                                                  : orthographicHalfHeight;
+  return 2 * halfHeight / canvas.y;
 }
 
 }  // namespace platform

@@ -8,6 +8,23 @@
 
 namespace platform {
 
+// The camera's view of the canvas, worked out once: for code that maps many points in a
+// frame (wish bubbles, markers) without asking the camera's transform again for each.
+struct ScreenProjection {
+  glm::mat4 view{1}, projection{1}, inverseView{1};
+  Quat rotation{1, 0, 0, 0};  // the camera's world rotation
+  Vec2 canvas{1080, 1920};
+  float halfHeightPerDepth = 1;  // perspective: tan(fov / 2); orthographic: 0
+  float orthographicHalfHeight = 0;
+  float aspect = 1;
+  float nearClip = 0.3f;
+
+  // As the camera's WorldToScreenPoint, ScreenToWorldPoint and WorldUnitsPerCanvasUnit.
+  Vec3 ToScreen(const Vec3& world) const;
+  Vec3 ToWorld(const Vec3& screen) const;
+  float UnitsAt(float depth) const;
+};
+
 class Camera : public Component {
   SALON_COMPONENT(Camera)
  public:
@@ -42,6 +59,8 @@ class Camera : public Component {
   // World units covered by one canvas unit at distance depth in front of the camera, so that
   // things in the salon can keep one size on screen.
   float WorldUnitsPerCanvasUnit(float depth) const;
+  // The three above, for the camera as it stands now.
+  ScreenProjection Projector() const;
 };
 
 }  // namespace platform
