@@ -33,7 +33,6 @@ void Confetti::Burst() {
   Clear();
   const Vec2 canvas = Screen::CanvasSize();
   for (int32_t i = 0; i < count; ++i) {
-    const bool left = i % 2 == 0;
     Bit bit;
     GameObject* object = world->Create("Bit", &Owner());
     auto* rect = object->AddComponent<RectTransform>();
@@ -44,11 +43,11 @@ void Confetti::Burst() {
     if (!colors.empty()) image->color = colors[static_cast<size_t>(Unit() * colors.size())];
     if (!shapes.empty()) image->sprite = shapes[static_cast<size_t>(Unit() * shapes.size())];
     bit.object = object;
-    // From a lower corner, up and in, fanned out.
-    bit.position = {left ? -40.0f : canvas.x + 40, canvas.y * 0.18f};
-    const float angle = (58 + 26 * Unit()) * kDegToRad;
-    const float speed = launchSpeed * (0.55f + 0.6f * Unit());
-    bit.velocity = {std::cos(angle) * speed * (left ? 1.0f : -1.0f), std::sin(angle) * speed};
+    // Thrown up from behind the panel's title and fanned out, to flutter down over it.
+    bit.position = {canvas.x * (0.3f + 0.4f * Unit()), canvas.y * launchHeight};
+    const float angle = (25 + 130 * Unit()) * kDegToRad;
+    const float speed = launchSpeed * (0.45f + 0.65f * Unit());
+    bit.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     bit.angle = 360 * Unit();
     bit.spin = (Unit() * 2 - 1) * 540;
     bit.flutter = 6.283f * Unit();

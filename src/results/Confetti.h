@@ -1,4 +1,4 @@
-// Confetti: a burst of paper bits over the success panel, shot up from both lower corners
+// Confetti: a burst of paper bits over the success panel, thrown up from behind its title
 // whenever its object is shown; they tumble down, flutter and fade. Looks only: the bits
 // draw on the effect's own random numbers, never on the game's.
 #pragma once
@@ -19,10 +19,11 @@ class Confetti : public platform::Component {
   std::vector<platform::Color> colors;
   std::vector<platform::Ref<platform::Sprite>> shapes;  // none: plain rectangles
   float size = 30;                                      // canvas units, varied by half
-  float launchSpeed = 2100;                             // canvas units per second, varied
-  float gravity = 2000;
-  float drag = 1.6f;  // per second, so the bits float down instead of dropping
-  float lifetime = 2.8f;
+  float launchSpeed = 1500;                             // canvas units per second, varied
+  float launchHeight = 0.74f;  // share of the screen's height the bits start from
+  float gravity = 1500;
+  float drag = 1.4f;  // per second, so the bits float down instead of dropping
+  float lifetime = 3.6f;
 
   template <class F>
   static void Declare(F& f) {
@@ -31,6 +32,7 @@ class Confetti : public platform::Component {
     f.Field("shapes", &Confetti::shapes);
     f.Field("size", &Confetti::size);
     f.Field("launchSpeed", &Confetti::launchSpeed);
+    f.Field("launchHeight", &Confetti::launchHeight);
     f.Field("gravity", &Confetti::gravity);
     f.Field("drag", &Confetti::drag);
     f.Field("lifetime", &Confetti::lifetime);
