@@ -53,11 +53,6 @@ void AudioManager::Delay(float delayTime, Sounds sound) {
   _audios[index].delay = delayTime;
 }
 
-void AudioManager::ResetPlayStatus(int32_t index) {
-  if (index >= 0 && static_cast<size_t>(index) < _audios.size())
-    _audios[static_cast<size_t>(index)].playStatus = true;
-}
-
 void AudioManager::SetMute(bool mute) {
   isMute = mute;
   platform::Audio::SetMuted(mute);

@@ -77,8 +77,6 @@ class AudioManager : public Singleton<AudioManager> {
   }
   // Sets the delay of the catalogue entry at the kind's position.
   void Delay(float delayTime, Sounds sound);
-  // Marks the entry at that position playable again.
-  void ResetPlayStatus(int32_t index);
   void SetMute(bool mute);
 };
 

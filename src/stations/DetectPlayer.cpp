@@ -39,10 +39,6 @@ void DetectPlayer::Awake() {
   if (!fillBar) Helper::LogError("DetectPlayer: no fill bar image marked FillBarRef", &Owner());
 }
 
-bool DetectPlayer::IsMachineZone() const {
-  return static_cast<bool>(hairPainter);
-}
-
 void DetectPlayer::ResetFill() {
   if (fillingBar) {
     fillingBar = false;

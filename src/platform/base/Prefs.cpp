@@ -94,11 +94,6 @@ void Prefs::DeleteKey(const std::string& key) {
   if (state().values.erase(key)) Save();
 }
 
-void Prefs::DeleteAll() {
-  state().values.clear();
-  Save();
-}
-
 void Prefs::Save() {
   if (state().dataDir.empty()) return;  // no storage: keep in memory only
   nlohmann::json j = nlohmann::json::object();

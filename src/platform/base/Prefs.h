@@ -24,7 +24,6 @@ class Prefs {
   static void SetInt(const std::string& key, int32_t value);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
-  static void DeleteAll();
 
  private:
   static void Save();
