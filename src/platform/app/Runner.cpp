@@ -109,6 +109,10 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       dataDirGiven = true;
     } else if (flag == "--no-sound") {
       options.sound = false;
+    } else if (flag == "--sound") {
+      if (!value(text) || (text != "0" && text != "1"))
+        return error = "--sound takes 0 or 1", false;
+      options.sound = text == "1";
     } else if (flag == "--render-sound") {
       if (!value(options.renderSoundKind) || !value(options.renderSoundFile)) return false;
     } else if (flag == "--max-time") {
