@@ -199,7 +199,7 @@ AudioOutput::VoiceId OpenAlOutput::Play(BufferId buffer, float pitch, float gain
   if (!chosen) return 0;
   alSourceStop(chosen->source);
   alSourcei(chosen->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(chosen->source, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
+  alSourcef(chosen->source, AL_PITCH, std::clamp(pitch, 0.25f, 4.0f));
   alSourcef(chosen->source, AL_GAIN, gain);
   alSourcei(chosen->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcePlay(chosen->source);
