@@ -276,7 +276,8 @@ TEST_F(LoopbackTest, TheMusicIsHeardAsRenderedAndGoesOnWhenAskedForAgain) {
   }
   float largestDifference = 0;
   for (size_t i = 0; i < heard.size(); ++i)
-    largestDifference = std::max(largestDifference, std::abs(heard[i] - loop[i]));
+    largestDifference =
+        std::max(largestDifference, std::abs(heard[i] - Audio::kMasterLevel * loop[i]));
   EXPECT_LT(largestDifference, 1e-3f);
   Audio::PlayMusic("");
   EXPECT_FALSE(Audio::MusicPlaying());
