@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/DebugControls.h"
 #include "core/Helper.h"
 #include "core/LevelManager.h"
 #include "economy/ProfitController.h"
@@ -50,8 +51,11 @@ void UIManager::OnOwnLevelEnd() {
 }
 
 void UIManager::Update() {
-  if (Input::GetKeyDown(Key::S)) UIManager::Instance()->SuccessGame();
-  if (Input::GetKeyDown(Key::F)) UIManager::Instance()->FailGame();
+  // Testers' shortcuts only: S is also a walking key.
+  if (DebugControlsOn()) {
+    if (Input::GetKeyDown(Key::S)) UIManager::Instance()->SuccessGame();
+    if (Input::GetKeyDown(Key::F)) UIManager::Instance()->FailGame();
+  }
   // A press on a control (settings, turn buttons, the debug spot) is the control's, not a
   // start: the controls raise the start lock, and presses on any UI control are skipped.
   if (!gameStarted && Input::PointerDown() && !gameStartLock && !UiSystem::PressLandedOnControl())

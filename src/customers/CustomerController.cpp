@@ -162,7 +162,7 @@ void CustomerController::EndMove() {
                      &Owner());
     return;
   }
-  if (NavMeshController* navigation = _navMeshController.Get()) navigation->Move(*end);
+  if (NavMeshController* navigation = _navMeshController.Get()) navigation->MoveOut(*end);
 }
 
 }  // namespace salon

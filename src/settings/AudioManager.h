@@ -35,6 +35,7 @@ class AudioManager : public Singleton<AudioManager> {
     Trash = 17,         // a piece thrown into the bin lands
     Star = 18,          // each star of the success panel
   };
+  SALON_ENUM_RANGE(Sounds, Button, Star)
   static constexpr int kSoundCount = 19;
   // The kind's name ("Win"), as requests are recorded.
   static const char* SoundName(Sounds sound);

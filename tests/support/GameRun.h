@@ -27,9 +27,10 @@ class GameRun {
     std::string message;
   };
 
-  // Starts the game at scene (a name or an index) with the input script's lines.
-  explicit GameRun(const std::string& scene = "", const std::string& input = "",
-                   uint64_t seed = 1) {
+  // Starts the game at scene (a name or an index) with the input script's lines; debug
+  // switches the testers' controls on, as --debug does.
+  explicit GameRun(const std::string& scene = "", const std::string& input = "", uint64_t seed = 1,
+                   bool debug = false) {
     static const bool registered = [] {
       platform::RegisterPlatformTypes();
       salon::RegisterGameTypes();
@@ -45,6 +46,7 @@ class GameRun {
     config.dataDir = data.Path();
     config.seed = seed;
     config.startScene = scene;
+    config.debug = debug;
     if (!input.empty()) config.inputFile = data.Write("input.txt", input);
     engine = std::make_unique<platform::Engine>();
     started = engine->Init(config);

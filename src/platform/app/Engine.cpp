@@ -75,6 +75,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+  timings_.Finish();
   if (world_) {
     for (auto& system : subsystems_) system->OnSceneUnloading(*world_);
     world_.reset();
@@ -106,6 +107,13 @@ bool Engine::Init(const EngineConfig& config) {
     std::string error;
     if (!Files::WriteTextAtomic(config.snapshotFile, "", &error)) {
       Log::EngineError("snapshot: " + error);
+      return false;
+    }
+  }
+  if (!config.frameTimesFile.empty()) {
+    std::string error;
+    if (!timings_.Start(config.frameTimesFile, error)) {
+      Log::EngineError("--frame-times: " + error);
       return false;
     }
   }
@@ -245,12 +253,15 @@ void Engine::Frame(double dt) {
   Time::BeginFrame(dt);
   const double now = Time::NowPrecise();
   const uint64_t frame = Time::FrameCount();
+  timings_.BeginFrame(frame, now);
   // 2. input
   if (hasScript_)
     script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
   for (auto& system : subsystems_) system->BeginFrame(world);
+  timings_.EndStage(FrameStage::Input);
   // 3. start
   world.RunStarts();
+  timings_.EndStage(FrameStage::Start);
   // 4. physics, at fixed steps
   physicsAccumulator_ += dt;
   const double step = config_.physicsStep;
@@ -264,23 +275,31 @@ void Engine::Frame(double dt) {
     ++steps;
   }
   if (steps == 8) physicsAccumulator_ = 0;  // a long stall: drop the backlog
+  timings_.EndStage(FrameStage::Physics);
   world.RunStarts();
+  timings_.EndStage(FrameStage::Start);
   // 5. update
   world.RunUpdate();
   for (auto& system : subsystems_) system->Update(world, static_cast<float>(dt));
+  timings_.EndStage(FrameStage::Update);
   // 6. routines
   world.Routines().Resume(now, frame);
+  timings_.EndStage(FrameStage::Routines);
   // 7. tweens
   world.Tweens().Update(static_cast<float>(dt), frame);
+  timings_.EndStage(FrameStage::Tweens);
   // 8. late update
   world.RunLateUpdate();
   for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(dt));
+  timings_.EndStage(FrameStage::LateUpdate);
   // 9. destruction
   world.FlushDestroyed(now);
+  timings_.EndStage(FrameStage::Destruction);
   // 10. sound
   Audio::Update(now);
   // 11. snapshots
   WriteDueSnapshots();
+  Log::Flush();
   Input::EndFrame();
   // 12. scene switch
   if (pendingIndex_ >= 0) {
@@ -288,6 +307,7 @@ void Engine::Frame(double dt) {
     pendingIndex_ = -1;
     SwitchScene(index);
   }
+  timings_.EndLogic();
 }
 
 Json Engine::Snapshot() const {

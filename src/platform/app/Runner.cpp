@@ -71,6 +71,8 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       options.headless = true;
     } else if (flag == "--validate") {
       options.validate = true;
+    } else if (flag == "--debug") {
+      options.engine.debug = true;
     } else if (flag == "--assets") {
       if (!value(options.engine.assetsDir)) return false;
     } else if (flag == "--scene") {
@@ -104,6 +106,8 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
         options.engine.snapshotTimes.push_back(t);
       }
       std::sort(options.engine.snapshotTimes.begin(), options.engine.snapshotTimes.end());
+    } else if (flag == "--frame-times") {
+      if (!value(options.engine.frameTimesFile)) return false;
     } else if (flag == "--data-dir") {
       if (!value(options.engine.dataDir)) return false;
       dataDirGiven = true;
