@@ -23,6 +23,7 @@
 #include "platform/navigation/NavigationProbe.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Audio.h"
 #include "platform/services/SoundDevice.h"
 
 namespace platform {
@@ -206,6 +207,11 @@ EMSCRIPTEN_KEEPALIVE const char* salon_navigation_probe() {
     json = platform::NavigationProbeJson(platform::ProbeNavigation(
         navigation->Backend(), platform::NavigationSystem::CollectInput(engine.Scene())));
   return json.c_str();
+}
+
+// Whether the music loop plays (muted or without a device it does not).
+EMSCRIPTEN_KEEPALIVE int salon_music_playing() {
+  return platform::Audio::MusicPlaying() ? 1 : 0;
 }
 
 // The game's own work per frame since the last reset: out[0] frames, out[1] mean ms,
