@@ -246,6 +246,21 @@ TEST_F(LoopbackTest, AJingleThatAsksForItLowersTheMusicWhileItPlays) {
   EXPECT_NEAR(Frame(), full, 0.02f);
 }
 
+TEST_F(LoopbackTest, TheMusicCarriesOnToANewOutput) {
+  Audio::PlayMusic("sounds/Loop.json");
+  Frame();
+  EXPECT_GT(Frame(), 0.05f);
+  std::unique_ptr<OpenAlOutput> next = OpenAlOutput::OpenLoopback(kSampleRate);
+  ASSERT_NE(next, nullptr);
+  OpenAlOutput* heard = next.get();
+  Audio::SetOutput(std::move(next));  // the first one closes after the second has opened
+  loopback = heard;
+  Play("Tone");
+  Frame();
+  EXPECT_GT(Frame(), 0.2f);
+  EXPECT_TRUE(Audio::MusicPlaying());
+}
+
 TEST_F(LoopbackTest, ABrokenSoundIsReportedOnceAndOthersPlayOn) {
   Play("Broken");
   Play("Broken");

@@ -129,13 +129,15 @@ bool OpenAlOutput::CreateContext(const int* attributes) {
 
 OpenAlOutput::~OpenAlOutput() {
   if (context_) {
+    // Another output made in the meantime keeps its context current afterwards.
+    ALCcontext* const current = alcGetCurrentContext();
     alcMakeContextCurrent(ContextOf(context_));
     for (const Slot& slot : slots_) {
       alSourceStop(slot.source);
       alDeleteSources(1, &slot.source);
     }
     if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
-    alcMakeContextCurrent(nullptr);
+    alcMakeContextCurrent(current == ContextOf(context_) ? nullptr : current);
     alcDestroyContext(ContextOf(context_));
   }
   if (device_) alcCloseDevice(DeviceOf(device_));
