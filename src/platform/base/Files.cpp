@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #if defined(__unix__) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
 #include <unistd.h>
@@ -17,12 +15,17 @@ namespace platform {
 namespace fs = std::filesystem;
 
 bool Files::ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
+  // stdio rather than streams: the browser build leaves iostreams out.
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::string read;
+  char chunk[16384];
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) read.append(chunk, got);
+  const bool ok = !std::ferror(file);
+  std::fclose(file);
+  if (ok) text = std::move(read);
+  return ok;
 }
 
 bool Files::WriteTextAtomic(const std::string& path, const std::string& text, std::string* error) {
