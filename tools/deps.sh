@@ -5,7 +5,7 @@
 SALON_PACKAGES=(
   build-essential cmake ninja-build clang-format
   libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libstb-dev librecast-dev
-  libglfw3-dev libtinygltf-dev
+  libglfw3-dev libtinygltf-dev libopenal-dev
   xvfb imagemagick fonts-quicksand
   emscripten nodejs python3-fonttools chromium
 )

@@ -5,11 +5,14 @@
 #include <filesystem>
 
 #include "bot/Autoplayer.h"
+#include "core/GameManager.h"
 #include "core/UIManager.h"
+#include "economy/CollectableUIManager.h"
 #include "platform/app/Flags.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/base/Time.h"
+#include "settings/GA_EventManager.h"
 
 namespace salon {
 
@@ -84,15 +87,28 @@ bool ParseAutoplayOptions(const RunOptions& run, AutoplayOptions& options, std::
 
 namespace {
 
-struct DayResult {
-  bool success = false;
-  int well = 0, badly = 0, timedOut = 0, cash = 0;
-  double timeToSuccess = 0;
-};
+// What the game itself counted of the day, read before the day's scene goes.
+void ReadTally(AutoplayDay& day) {
+  if (const GameManager* game = GameManager::Instance()) {
+    day.customers = game->customerSpawnAmount;
+    day.well = game->servedWell;
+    day.badly = game->servedBadly;
+    day.timedOut = game->leftUnserved;
+  }
+  if (const CollectableUIManager* cash = CollectableUIManager::Instance())
+    day.cash = cash->counter - cash->startCounter;
+}
 
-// One day, headless, from a fresh store: the bot plays until the next button shows.
-DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double maxTime) {
-  DayResult result;
+// The day is won: every customer of it has been counted out.
+bool Won() {
+  const GameManager* game = GameManager::Instance();
+  return game && game->finishedCustomer >= game->customerSpawnAmount;
+}
+
+}  // namespace
+
+AutoplayDay PlayAutoplayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double maxTime) {
+  AutoplayDay result;
   const std::string dataDir =
       (std::filesystem::temp_directory_path() /
        ("salon-report-" + std::to_string(sceneIndex) + "-" + std::to_string(seed)))
@@ -105,23 +121,7 @@ DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double m
     std::fprintf(prefs, "{\"GameLevel\": %d}\n", sceneIndex);
     std::fclose(prefs);
   }
-  int finished = 0;
-  double started = -1, succeeded = -1;
   Log::SetEchoToStderr(false);
-  Log::SetListener([&](Log::Level, const std::string& line) {
-    if (line == "Hair Status is True")
-      ++result.well;
-    else if (line == "Hair Status is False")
-      ++result.badly;
-    else if (line == "GameManager: Customer Finished!")
-      ++finished;
-    else if (line == "StartLevel")
-      started = Time::NowPrecise();
-    else if (line == "Game Success!" && succeeded < 0)
-      succeeded = Time::NowPrecise();
-    else if (line.rfind("Collect ", 0) == 0)
-      result.cash += std::atoi(line.c_str() + 8);
-  });
   {
     EngineConfig config = run.engine;
     config.dataDir = dataDir;
@@ -133,20 +133,22 @@ DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double m
     Engine engine;
     engine.AddSubsystem(std::make_unique<AutoplaySystem>(1, true));
     if (engine.Init(config)) {
-      while (!engine.QuitRequested() && Time::NowPrecise() < maxTime) engine.Frame(run.dt);
+      while (!engine.QuitRequested() && Time::NowPrecise() < maxTime) {
+        engine.Frame(run.dt);
+        if (!result.success && Won()) {
+          result.success = true;
+          if (const GA_EventManager* stats = GA_EventManager::Instance())
+            result.timeToSuccess = stats->playTime;
+        }
+      }
+      ReadTally(result);
     }
   }
   Prefs::Close();
-  Log::SetListener(nullptr);
   Log::SetEchoToStderr(true);
   std::filesystem::remove_all(dataDir, ignored);
-  result.success = succeeded >= 0;
-  result.timedOut = std::max(0, finished - result.well - result.badly);
-  result.timeToSuccess = result.success ? succeeded - std::max(0.0, started) : 0;
   return result;
 }
-
-}  // namespace
 
 int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FILE* out) {
   // The levels to play: the --scene one, or every level scene of the build.
@@ -170,11 +172,11 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
                "served badly", "timed out", "cash", "time to success");
   int failures = 0;
   for (int level = first; level <= last; ++level) {
-    DayResult total;
+    AutoplayDay total;
     int successes = 0;
     double time = 0;
     for (int seed = 1; seed <= options.runs; ++seed) {
-      const DayResult day = PlayDay(run, level, static_cast<uint64_t>(seed), 600.0);
+      const AutoplayDay day = PlayAutoplayDay(run, level, static_cast<uint64_t>(seed), 600.0);
       successes += day.success;
       total.well += day.well;
       total.badly += day.badly;

@@ -1,10 +1,12 @@
 #include "customers/TableController.h"
 
+#include "core/GameManager.h"
 #include "core/Helper.h"
 #include "customers/CustomerController.h"
 #include "customers/QueueController.h"
 #include "customers/TableCounter.h"
 #include "platform/scene/Tween.h"
+#include "settings/AudioManager.h"
 #include "stations/DetectPlayer.h"
 
 namespace salon {
@@ -105,11 +107,13 @@ void TableController::GetHair(platform::GameObject* hair) {
     return;
   }
   if (TableCounter* counter = _tableCounter.Get()) counter->StopCount();
+  AudioManager::Play(AudioManager::Sounds::HandOver);
   if (CustomerController* customer = _customerController.Get()) customer->SetHair(*hair);
   StartRoutine(CustomerStand());
 }
 
 void TableController::Leave() {
+  if (GameManager* game = GameManager::Instance()) game->LeftUnserved();
   if (DetectPlayer* zone = _detectPlayer.Get()) zone->Release();
   StartRoutine(CustomerStand());
 }

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/Helper.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/scene/Bind.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
+#include "settings/AudioManager.h"
 
 namespace salon {
 
@@ -67,14 +69,14 @@ void CollectableUIManager::Collect(const Vec3& from, int32_t amount, bool multip
 
 void CollectableUIManager::Collect(const GameObject& from, int32_t amount, bool multiple) {
   StartRoutine(CollectSeq(from.Position(), amount, multiple, 0));
-  counter += amount;
+  counter = Helper::AddSaturated(counter, amount);
 }
 
 Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multiple,
                                          int32_t countedAmount) {
   // The target includes every amount still on its way, so overlapping collections add up
   // instead of replacing one another.
-  targetMoney = counter + pendingAmount_ + amount;
+  targetMoney = Helper::AddSaturated(Helper::AddSaturated(counter, pendingAmount_), amount);
   pendingAmount_ += countedAmount;
   Log::Info("Count Target " + std::to_string(targetMoney) + " Counter " + std::to_string(counter) +
             " Amount " + std::to_string(amount));
@@ -90,7 +92,7 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
         [this, added](int32_t value) {
           const int32_t step = value - *added;
           *added = value;
-          counter += step;
+          counter = Helper::AddSaturated(counter, step);
           pendingAmount_ -= step;
         },
         countedAmount, static_cast<float>(icons) * 0.2f)
@@ -124,6 +126,7 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
 
 void CollectableUIManager::IconArrived(Ref<GameObject> flying) {
   Haptics::Play(HapticType::SoftImpact);
+  AudioManager::Play(AudioManager::Sounds::MoneyCollect);
   if (GameObject* copy = flying.Get())
     if (World* world = copy->GetWorld()) world->Destroy(*copy);
   if (GameObject* icon = collectableImage.Get()) {
@@ -157,7 +160,7 @@ Routine CollectableUIManager::CollectSeq(int32_t /*amount*/) {
 }
 
 void CollectableUIManager::IncrementUI() {
-  ++counter;
+  counter = Helper::AddSaturated(counter, 1);
   ShowCounter();
   Tweens::PauseId("UiIncrement");
   if (Text* label = text.Get())
@@ -165,7 +168,7 @@ void CollectableUIManager::IncrementUI() {
 }
 
 void CollectableUIManager::SaveMoney(int32_t amount) {
-  Prefs::SetInt(collectableKey, Prefs::GetInt(collectableKey, 0) + amount);
+  Prefs::SetInt(collectableKey, Helper::AddSaturated(Prefs::GetInt(collectableKey, 0), amount));
 }
 
 }  // namespace salon

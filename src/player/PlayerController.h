@@ -4,6 +4,8 @@
 // through Carry, GiveHair, GetColorIndex and CollectStatus.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 
 #include "core/Singleton.h"
@@ -19,6 +21,7 @@ class PlayerController : public Singleton<PlayerController> {
  public:
   // The carry state.
   enum class Status : int32_t { collecting = 0, hairNoColor = 1, hairWithColor = 2 };
+  SALON_ENUM_RANGE(Status, collecting, hairWithColor)
 
   platform::Ref<platform::Joystick> _joystick;
   float horizontal = 0;
@@ -66,6 +69,15 @@ class PlayerController : public Singleton<PlayerController> {
   platform::GameObject* GiveHair();
   // The colour index of the carried piece, or -1 when nothing (or no hair piece) is carried.
   int32_t GetColorIndex() const;
+
+  // The floor directions that are right and up on the screen as the main camera looks now
+  // (world x and z without a camera): the stick steers along them, so that pushing it up
+  // walks up the screen after the view has turned.
+  struct ViewAxes {
+    platform::Vec3 right{1, 0, 0};
+    platform::Vec3 forward{0, 0, 1};
+  };
+  static ViewAxes FloorAxesOfView();
 
  private:
   void OnLevelStart();

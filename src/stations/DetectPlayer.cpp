@@ -18,8 +18,10 @@ constexpr float kStillSpeed = 0.01f;
 // How long the bar takes to empty.
 constexpr float kDrainDuration = 0.25f;
 
+// Only the player's own colliders are the player: a carried piece's collider moves with it
+// through the zone's edges without the player going anywhere.
 PlayerController* PlayerOf(platform::Collider& other) {
-  return other.Owner().GetComponentInParent<PlayerController>();
+  return other.Owner().GetComponent<PlayerController>();
 }
 
 platform::TweenHandle TweenFill(platform::Image& bar, float end, float duration) {

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "core/Helper.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "player/Hair.h"
 #include "player/PlayerController.h"
+#include "settings/AudioManager.h"
 #include "stations/CanvasPainter.h"
 #include "stations/ColorManager.h"
 #include "stations/DetectPlayer.h"
@@ -71,7 +73,7 @@ void HairPainter::PoseHeldPiece() {
   platform::GameObject* piece = hair.Get();
   if (!piece) return;
   platform::Tweens::Scale(*piece, platform::Vec3(1, 1, 1), 0.25f);
-  Helper::Log("HP: Name :", piece);
+  platform::Log::Info("HP: Name :" + piece->Name());
   platform::Tweens::LocalJump(*piece, kHeldPosition, 2, 1, 0.5f);
   platform::Tweens::LocalRotate(*piece, platform::Vec3(0, 0, 0), 0.5f);
 }
@@ -79,6 +81,7 @@ void HairPainter::PoseHeldPiece() {
 platform::Routine HairPainter::ColoringSequence() {
   co_await platform::WaitSeconds{kSprayStart};
   if (CanvasPainter* display = _canvasPainter.Get()) display->Spray(true, kSprayDuration);
+  AudioManager::Play(AudioManager::Sounds::Spray);
   ColorPiece();
   PlayEffect(0);
   SetPaintAnimation(true);
@@ -99,6 +102,7 @@ platform::Routine HairPainter::ColoringSequence() {
   if (CanvasPainter* display = _canvasPainter.Get()) display->StartDestroy();
   if (DetectPlayer* zone = _detectPlayer.Get()) zone->isIdle = false;
   _printerStatus = PrinterStatus::Ready;
+  AudioManager::Play(AudioManager::Sounds::HairReady);
   StopEffect(0);
   PlayEffect(1);
   co_await platform::WaitSeconds{kReadyPause};

@@ -24,6 +24,7 @@ namespace platform {
 
 struct AnimatorParameter {
   enum class Kind : int32_t { Float = 0, Bool = 1, Trigger = 2 };
+  SALON_ENUM_RANGE(Kind, Float, Trigger)
   std::string name;
   Kind type = Kind::Float;
   // The starting value; bools and triggers read non-zero as set.

@@ -1,8 +1,11 @@
 // Prefs: the persistent key-value store of integers (progress, cash, settings). Kept as one
 // JSON object and written whole on every change, by a store: a file on the desktop
 // (<data-dir>/prefs.json, written atomically), the browser's localStorage in the page. A
-// missing text gives defaults; a corrupt one gives defaults too, and is kept aside (as
-// prefs.json.bad) with a warning, so nothing is lost.
+// missing text gives defaults; a corrupt one gives defaults too, and a copy is kept aside
+// under a name never used before (prefs.json.bad, prefs.json.bad.1, ...) with a warning, so
+// nothing is lost. A value that is not a 32-bit whole number costs only its key. A store that
+// can be neither read nor kept aside (a FIFO in place of the file, blocked storage) is never
+// written over: the run keeps its progress in memory.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +13,25 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // Where the store's text lives.
 class PrefsStore {
  public:
+  enum class ReadResult { Read, Missing, Failed };
   virtual ~PrefsStore() = default;
-  // The stored text; false when nothing is stored yet.
-  virtual bool Read(std::string& text) = 0;
+  // The stored text; Missing when nothing is stored yet, Failed (with the reason in error)
+  // when something is there that cannot be read.
+  virtual ReadResult Read(std::string& text, std::string& error) = 0;
   // Replaces the stored text whole; false with the reason in error.
   virtual bool Write(const std::string& text, std::string& error) = 0;
-  // Keeps the stored text aside, because it could not be understood; says where it went.
-  virtual std::string KeepAside() = 0;
+  // Keeps a copy of text, the stored text that could not be understood, under a name never
+  // used before; says where, or returns empty with the reason in error.
+  virtual std::string KeepAside(const std::string& text, std::string& error) = 0;
+  // Forgets the stored text.
+  virtual void Remove() = 0;
   // Where the text lives, for messages.
   virtual std::string Where() const = 0;
 };
@@ -32,9 +41,10 @@ class FilePrefsStore : public PrefsStore {
  public:
   // Creates dataDir if needed (with a warning when it cannot).
   explicit FilePrefsStore(std::string dataDir);
-  bool Read(std::string& text) override;
+  ReadResult Read(std::string& text, std::string& error) override;
   bool Write(const std::string& text, std::string& error) override;
-  std::string KeepAside() override;
+  std::string KeepAside(const std::string& text, std::string& error) override;
+  void Remove() override;
   std::string Where() const override;
 
  private:
@@ -64,7 +74,13 @@ class Prefs {
   // Every value, as the store's text holds it.
   static std::string Text();
 
+  // The values of a prefs.json text, and the keys whose values are not 32-bit whole
+  // numbers; false when the text is not a JSON object at all.
+  static bool Parse(const std::string& text, std::map<std::string, int32_t>& values,
+                    std::vector<std::string>& badKeys);
+
  private:
+  static void Read();
   static void Save();
 };
 

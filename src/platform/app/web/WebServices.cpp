@@ -69,16 +69,16 @@ void LocalStoragePrefsStore::WarnBlocked() {
                      " cannot be reached; progress is kept only until the page closes");
 }
 
-bool LocalStoragePrefsStore::Read(std::string& text) {
+PrefsStore::ReadResult LocalStoragePrefsStore::Read(std::string& text, std::string&) {
   char* stored = StorageGet(key_.c_str());
   if (stored == reinterpret_cast<char*>(-1)) {
     WarnBlocked();
-    return false;
+    return ReadResult::Missing;
   }
-  if (!stored) return false;
+  if (!stored) return ReadResult::Missing;
   text = stored;
   std::free(stored);
-  return true;
+  return ReadResult::Read;
 }
 
 bool LocalStoragePrefsStore::Write(const std::string& text, std::string&) {
@@ -86,12 +86,25 @@ bool LocalStoragePrefsStore::Write(const std::string& text, std::string&) {
   return true;
 }
 
-std::string LocalStoragePrefsStore::KeepAside() {
-  const std::string aside = key_ + ".bad";
-  std::string text;
-  if (Read(text)) StorageSet(aside.c_str(), text.c_str());
+std::string LocalStoragePrefsStore::KeepAside(const std::string& text, std::string& error) {
+  // The first of salon.prefs.bad, salon.prefs.bad.1, ... that holds nothing yet.
+  for (int n = 0; n < 1000; ++n) {
+    const std::string aside = key_ + ".bad" + (n ? "." + std::to_string(n) : "");
+    char* taken = StorageGet(aside.c_str());
+    if (taken == reinterpret_cast<char*>(-1)) break;
+    if (taken) {
+      std::free(taken);
+      continue;
+    }
+    if (!StorageSet(aside.c_str(), text.c_str())) break;
+    return "localStorage \"" + aside + "\"";
+  }
+  error = "the page's storage takes no copy";
+  return {};
+}
+
+void LocalStoragePrefsStore::Remove() {
   StorageRemove(key_.c_str());
-  return "localStorage \"" + aside + "\"";
 }
 
 void VibrationDevice::Play(HapticType type) {

@@ -14,11 +14,12 @@ class LocalStoragePrefsStore : public PrefsStore {
  public:
   // key: the localStorage entry of the store's text.
   explicit LocalStoragePrefsStore(std::string key = "salon.prefs") : key_(std::move(key)) {}
-  bool Read(std::string& text) override;
   // Blocked storage (some private modes, a full quota) keeps progress in memory: a warning
-  // once, and the game plays on.
+  // once, and the game plays on as on a first launch.
+  ReadResult Read(std::string& text, std::string& error) override;
   bool Write(const std::string& text, std::string& error) override;
-  std::string KeepAside() override;
+  std::string KeepAside(const std::string& text, std::string& error) override;
+  void Remove() override;
   std::string Where() const override { return "localStorage \"" + key_ + "\""; }
 
  private:
