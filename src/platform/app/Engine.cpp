@@ -335,6 +335,10 @@ void AddSceneValidator(SceneValidator validator) {
   Validators().push_back(std::move(validator));
 }
 
+void ValidateScene(const World& scene, const std::string& file, std::vector<LoadError>& errors) {
+  for (const SceneValidator& validator : Validators()) validator(scene, file, errors);
+}
+
 int ValidateAssets(const std::string& assetsDir, FILE* out) {
   AssetDatabase assets(assetsDir);
   std::vector<LoadError> errors;
@@ -352,7 +356,7 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
     World scene(World::Kind::Prototypes, Files::Stem(path));
     SceneLoader loader(assets);
     if (!loader.LoadScene(path, scene, errors)) continue;
-    for (const SceneValidator& validator : Validators()) validator(scene, path, errors);
+    ValidateScene(scene, path, errors);
   }
   for (const LoadError& e : errors) std::fprintf(out, "%s\n", e.Text().c_str());
   return static_cast<int>(errors.size());

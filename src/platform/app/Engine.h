@@ -149,6 +149,8 @@ class Application {
 using SceneValidator =
     std::function<void(const World& scene, const std::string& file, std::vector<LoadError>&)>;
 void AddSceneValidator(SceneValidator validator);
+// Runs every registered check on one loaded scene.
+void ValidateScene(const World& scene, const std::string& file, std::vector<LoadError>& errors);
 // Loads every scene of the build and every scene and template file under the assets folder;
 // prints one line per problem to out and returns the number of problems.
 int ValidateAssets(const std::string& assetsDir, FILE* out);
