@@ -1,5 +1,7 @@
 #include "bot/AutoplaySystem.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +90,19 @@ struct DayResult {
   bool success = false;
   int well = 0, badly = 0, timedOut = 0, cash = 0;
   double timeToSuccess = 0;
+  // The engine's error lines (bad scene data and the like): the report names their cause.
+  std::vector<std::string> errors;
 };
+
+// Each error line once, under the report's name.
+void PrintErrors(const std::vector<std::string>& errors, const std::string& where) {
+  std::vector<std::string> said;
+  for (const std::string& error : errors) {
+    if (std::find(said.begin(), said.end(), error) != said.end()) continue;
+    said.push_back(error);
+    std::fprintf(stderr, "salon --report: %s%s\n", where.c_str(), error.c_str());
+  }
+}
 
 // One day, headless, from a fresh store: the bot plays until the next button shows.
 DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double maxTime) {
@@ -108,7 +122,8 @@ DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double m
   int finished = 0;
   double started = -1, succeeded = -1;
   Log::SetEchoToStderr(false);
-  Log::SetListener([&](Log::Level, const std::string& line) {
+  Log::SetListener([&](Log::Level level, const std::string& line) {
+    if (level == Log::Level::Error) result.errors.push_back(line);
     if (line == "Hair Status is True")
       ++result.well;
     else if (line == "Hair Status is False")
@@ -156,13 +171,19 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     EngineConfig config = run.engine;
     config.dataDir.clear();
     config.logFile.clear();
+    std::vector<std::string> errors;
     Log::SetEchoToStderr(false);
-    if (!probe.Init(config)) {
-      Log::SetEchoToStderr(true);
+    Log::SetListener([&](Log::Level level, const std::string& line) {
+      if (level == Log::Level::Error) errors.push_back(line);
+    });
+    const bool started = probe.Init(config);
+    Log::SetListener(nullptr);
+    Log::SetEchoToStderr(true);
+    if (!started) {
       std::fprintf(stderr, "salon --report: cannot start the game\n");
+      PrintErrors(errors, "");
       return 1;
     }
-    Log::SetEchoToStderr(true);
     last = probe.SceneCount() - 1;
     if (!run.engine.startScene.empty()) first = last = probe.ActiveSceneIndex();
   }
@@ -175,6 +196,7 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     double time = 0;
     for (int seed = 1; seed <= options.runs; ++seed) {
       const DayResult day = PlayDay(run, level, static_cast<uint64_t>(seed), 600.0);
+      total.errors.insert(total.errors.end(), day.errors.begin(), day.errors.end());
       successes += day.success;
       total.well += day.well;
       total.badly += day.badly;
@@ -187,6 +209,7 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     if (successes > 0) std::snprintf(mean, sizeof mean, "%.1f s", time / successes);
     std::fprintf(out, "%-8d %5d/%-3d %11d %12d %10d %6d %16s\n", level, successes, options.runs,
                  total.well, total.badly, total.timedOut, total.cash, mean);
+    PrintErrors(total.errors, "level " + std::to_string(level) + ": ");
     std::fflush(out);
   }
   return failures == 0 ? 0 : 1;

@@ -54,7 +54,9 @@ TEST_F(FontFaceTest, EveryFontTheGameLooksForPassesTheChecks) {
                            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                            "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
     const std::string bytes = testsupport::TempDir::ReadFile(path);
-    if (!bytes.empty()) EXPECT_EQ(CheckTrueType(bytes), "") << path;
+    if (!bytes.empty()) {
+      EXPECT_EQ(CheckTrueType(bytes), "") << path;
+    }
   }
 }
 

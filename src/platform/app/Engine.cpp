@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/FeedbackSnapshot.h"
@@ -22,6 +23,15 @@ Engine* currentEngine = nullptr;
 std::vector<SceneValidator>& Validators() {
   static std::vector<SceneValidator> validators;
   return validators;
+}
+std::vector<SceneValidator>& StartChecks() {
+  static std::vector<SceneValidator> checks;
+  return checks;
+}
+// The build list of the assets --validate is reading.
+std::vector<std::string>& ValidatedBuild() {
+  static std::vector<std::string> build;
+  return build;
 }
 
 // Names reference targets in snapshots: scene paths, "@Template/..." and "@asset".
@@ -121,6 +131,10 @@ bool Engine::Init(const EngineConfig& config) {
   if (!FindSubsystem<UiSystem>()) AddSubsystem(std::make_unique<UiSystem>());
   if (!FindSubsystem<NavigationSystem>()) AddSubsystem(std::make_unique<NavigationSystem>());
   AddFeedbackSnapshotSection(*this);
+  if (!Files::IsDirectory(config.assetsDir)) {
+    Log::EngineError("the assets folder " + config.assetsDir + " does not exist");
+    return false;
+  }
   assets_ = std::make_unique<AssetDatabase>(config.assetsDir);
   std::vector<LoadError> errors;
   if (!ReadBuildList(*assets_, buildList_, errors)) {
@@ -219,6 +233,11 @@ void Engine::SwitchScene(int index) {
   const bool loaded = loader.LoadScene(path, *world_, errors);
   for (const LoadError& e : errors) Log::EngineError(e.Text());
   activeIndex_ = loaded ? index : activeIndex_;
+  if (loaded) {
+    std::vector<LoadError> problems;
+    for (const SceneValidator& check : StartChecks()) check(*world_, path, problems);
+    for (const LoadError& e : problems) Log::EngineError(e.Text());
+  }
   for (auto& system : subsystems_) system->OnSceneLoaded(*world_);
   world_->EndLoading();
 }
@@ -337,13 +356,34 @@ void AddSceneValidator(SceneValidator validator) {
 
 void ValidateScene(const World& scene, const std::string& file, std::vector<LoadError>& errors) {
   for (const SceneValidator& validator : Validators()) validator(scene, file, errors);
+  for (const SceneValidator& check : StartChecks()) check(scene, file, errors);
+}
+
+void AddSceneStartCheck(SceneValidator check) {
+  StartChecks().push_back(std::move(check));
+}
+
+int BuildIndexOf(const std::string& file) {
+  const std::vector<std::string>& build = ValidatedBuild();
+  if (!build.empty()) {
+    const auto it = std::find(build.begin(), build.end(), file);
+    return it == build.end() ? -1 : static_cast<int>(it - build.begin());
+  }
+  if (!Engine::HasCurrent()) return -1;
+  const int index = Engine::Current().SceneIndexOf(file);
+  return index < Engine::Current().SceneCount() ? index : -1;
 }
 
 int ValidateAssets(const std::string& assetsDir, FILE* out) {
+  if (!Files::IsDirectory(assetsDir)) {
+    std::fprintf(out, "%s: -: -: the assets folder does not exist\n", assetsDir.c_str());
+    return 1;
+  }
   AssetDatabase assets(assetsDir);
   std::vector<LoadError> errors;
   std::vector<std::string> build;
   ReadBuildList(assets, build, errors);
+  ValidatedBuild() = build;
   assets.LoadLibraries(errors);
   for (const std::string& name : assets.TemplateNames()) assets.Template(name, errors);
   // Every scene of the build, and every scene file under the assets folder.
@@ -358,6 +398,7 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
     if (!loader.LoadScene(path, scene, errors)) continue;
     ValidateScene(scene, path, errors);
   }
+  ValidatedBuild().clear();
   for (const LoadError& e : errors) std::fprintf(out, "%s\n", e.Text().c_str());
   return static_cast<int>(errors.size());
 }
