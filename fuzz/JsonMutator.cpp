@@ -176,7 +176,8 @@ size_t MutateJson(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
     Json mutated = root;
     const int changes = 1 + static_cast<int>(random() % 3);
     for (int i = 0; i < changes; ++i) Mutation(mutated, static_cast<unsigned>(random())).Apply();
-    const std::string text = mutated.dump(random() % 2 ? -1 : 1);
+    const std::string text =
+        mutated.dump(random() % 2 ? -1 : 1, ' ', false, Json::error_handler_t::replace);
     if (text.size() <= maxSize) {
       std::memcpy(data, text.data(), text.size());
       return text.size();

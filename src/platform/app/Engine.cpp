@@ -346,7 +346,8 @@ void Engine::WriteDueSnapshots() {
   }
   if (!due) return;
   std::string error;
-  if (!Files::AppendLine(config_.snapshotFile, Snapshot().dump(), &error))
+  if (!Files::AppendLine(config_.snapshotFile,
+                         Snapshot().dump(-1, ' ', false, Json::error_handler_t::replace), &error))
     Log::EngineError("snapshot: " + error);
 }
 

@@ -144,7 +144,9 @@ void Prefs::Save() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : state().values) j[key] = value;
   std::string error;
-  if (!Files::WriteTextAtomic(PrefsPath(), j.dump(2) + "\n", &error))
+  if (!Files::WriteTextAtomic(
+          PrefsPath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+          &error))
     Log::EngineError("Prefs: " + error);
 }
 
