@@ -4,6 +4,8 @@
 # while). Missing Debian packages are installed first. Under CI (CI=true) warnings are errors.
 # SALON_ASAN=1 or 0 forces the sanitizer step on or off; by default it runs on machines of
 # 4 cores or more, since a second full build would take a 2-core machine past CI's time.
+# Then the browser version is built and tested in headless chromium (tools/test-web.sh);
+# SALON_WEB=0 leaves that out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -28,4 +30,10 @@ if [ "$asan" = 1 ]; then
   tools/sanitize.sh
 else
   echo "== asan: left out on this $jobs-core machine (SALON_ASAN=1 runs it)"
+fi
+
+if [ "${SALON_WEB:-1}" = 1 ]; then
+  SALON_WERROR="$werror" tools/test-web.sh
+else
+  echo "== web: left out (SALON_WEB=0)"
 fi

@@ -23,10 +23,6 @@ bool SwitchedOn(const platform::Component& component) {
 
 void CheckSplash(const platform::World& scene, const std::string& file,
                  std::vector<platform::LoadError>& errors) {
-  // Only the game's own opening scene (builds of engine tests open with other scenes).
-  if (platform::Files::Stem(file) != "Splash" &&
-      scene.FindObjectsOfType<SplashPresentation>(true).empty())
-    return;
   const auto splashes = scene.FindObjectsOfType<SplashScene>(true);
   if (splashes.empty())
     errors.push_back({file, "-", "SplashScene",
@@ -75,6 +71,11 @@ void CheckLevelCanFinish(const platform::World& scene, const std::string& file,
   // Scenes outside the build (tests, tools) stage parts of a day and are not held to this.
   const int index = platform::BuildIndexOf(file);
   if (index < 0) return;
+  // The first scene is the game's opening only in the game's own build (builds of engine
+  // tests open with scenes of their own).
+  if (index == 0 && platform::Files::Stem(file) != "Splash" &&
+      scene.FindObjectsOfType<SplashPresentation>(true).empty())
+    return;
   if (scene.Roots().empty()) {
     errors.push_back({file, "-", "objects", "the scene has no objects: nothing can be played"});
     return;

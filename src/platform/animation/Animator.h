@@ -180,7 +180,6 @@ class Animator : public Component {
   void SetFloat(int32_t id, float value);
   void SetBool(int32_t id, bool value);
   void SetTrigger(int32_t id);
-  void ResetTrigger(int32_t id);
   float GetFloat(int32_t id) const;
   bool GetBool(int32_t id) const;
   // How many times the parameter has been written (for checks and debugging).

@@ -13,16 +13,15 @@ namespace platform {
 namespace {
 struct PrefsState {
   std::string dataDir;
+  std::unique_ptr<PrefsStore> store;  // null: in memory only
+  Prefs::StoreMaker maker;
   std::map<std::string, int32_t> values;
-  // The file on the disk holds what could not be read nor kept aside: never write over it.
-  bool keepFile = false;
+  // The store holds what could not be read nor kept aside: never write over it.
+  bool keepStored = false;
 };
 PrefsState& state() {
   static PrefsState s;
   return s;
-}
-std::string PrefsPath() {
-  return Files::Join(state().dataDir, "prefs.json");
 }
 
 }  // namespace
@@ -52,25 +51,65 @@ std::string Prefs::DefaultDataDir() {
   return "salon-data";
 }
 
-void Prefs::Open(const std::string& dataDir) {
-  PrefsState& s = state();
-  s.dataDir = dataDir;
-  s.values.clear();
-  s.keepFile = false;
-  if (!Files::CreateDirectories(dataDir))
-    Log::EngineWarning("Prefs: cannot create the data folder " + dataDir);
-  ReadFile();
+FilePrefsStore::FilePrefsStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  if (!Files::CreateDirectories(dataDir_))
+    Log::EngineWarning("Prefs: cannot create the data folder " + dataDir_);
 }
 
-void Prefs::ReadFile() {
+std::string FilePrefsStore::Where() const {
+  return Files::Join(dataDir_, "prefs.json");
+}
+
+PrefsStore::ReadResult FilePrefsStore::Read(std::string& text, std::string& error) {
+  if (!Files::Exists(Where())) return ReadResult::Missing;  // first launch
+  return Files::ReadText(Where(), text, &error) ? ReadResult::Read : ReadResult::Failed;
+}
+
+bool FilePrefsStore::Write(const std::string& text, std::string& error) {
+  return Files::WriteTextAtomic(Where(), text, &error);
+}
+
+std::string FilePrefsStore::KeepAside(const std::string& text, std::string& error) {
+  return Files::KeepAside(Where(), text, &error);
+}
+
+void FilePrefsStore::Remove() {
+  std::remove(Where().c_str());
+}
+
+void Prefs::SetStoreMaker(StoreMaker maker) {
+  state().maker = std::move(maker);
+}
+
+void Prefs::Open(const std::string& dataDir) {
   PrefsState& s = state();
-  const std::string path = PrefsPath();
-  if (!Files::Exists(path)) return;  // first launch: defaults
+  std::unique_ptr<PrefsStore> store =
+      s.maker ? s.maker(dataDir) : std::make_unique<FilePrefsStore>(dataDir);
+  Open(std::move(store));
+  s.dataDir = dataDir;
+}
+
+void Prefs::Open(std::unique_ptr<PrefsStore> store) {
+  PrefsState& s = state();
+  s.store = std::move(store);
+  s.dataDir.clear();
+  s.values.clear();
+  s.keepStored = false;
+  if (s.store) Read();
+}
+
+void Prefs::Read() {
+  PrefsState& s = state();
   std::string text, error;
-  if (!Files::ReadText(path, text, &error)) {
-    s.keepFile = true;
-    Log::EngineWarning("Prefs: " + error + "; playing on with progress kept in memory only");
-    return;
+  switch (s.store->Read(text, error)) {
+    case PrefsStore::ReadResult::Missing:
+      return;  // defaults
+    case PrefsStore::ReadResult::Failed:
+      s.keepStored = true;
+      Log::EngineWarning("Prefs: " + error + "; playing on with progress kept in memory only");
+      return;
+    case PrefsStore::ReadResult::Read:
+      break;
   }
   std::map<std::string, int32_t> values;
   std::vector<std::string> badKeys;
@@ -79,6 +118,7 @@ void Prefs::ReadFile() {
     s.values = std::move(values);
     return;
   }
+  const std::string where = s.store->Where();
   std::string what = "is corrupt; starting from defaults";
   if (readable) {
     what = "has values that are not 32-bit whole numbers (";
@@ -86,17 +126,17 @@ void Prefs::ReadFile() {
     what += "); the other keys are kept";
     s.values = std::move(values);
   }
-  const std::string aside = Files::KeepAside(path, text, &error);
+  const std::string aside = s.store->KeepAside(text, error);
   if (aside.empty()) {
-    s.keepFile = true;
-    Log::EngineWarning("Prefs: " + path + " " + what + ", and it cannot be kept aside (" + error +
+    s.keepStored = true;
+    Log::EngineWarning("Prefs: " + where + " " + what + ", and it cannot be kept aside (" + error +
                        "): it is left as it is and not written this run");
     return;
   }
-  Log::EngineWarning("Prefs: " + path + " " + what + " (kept as " + aside + ")");
-  // The file now holds just what the game reads.
+  Log::EngineWarning("Prefs: " + where + " " + what + " (kept as " + aside + ")");
+  // The store now holds just what the game reads.
   if (s.values.empty())
-    std::remove(path.c_str());
+    s.store->Remove();
   else
     Save();
 }
@@ -104,7 +144,8 @@ void Prefs::ReadFile() {
 void Prefs::Close() {
   state().values.clear();
   state().dataDir.clear();
-  state().keepFile = false;
+  state().keepStored = false;
+  state().store.reset();
 }
 
 const std::string& Prefs::DataDir() {
@@ -133,21 +174,18 @@ void Prefs::DeleteKey(const std::string& key) {
   if (state().values.erase(key)) Save();
 }
 
-void Prefs::DeleteAll() {
-  state().values.clear();
-  Save();
+std::string Prefs::Text() {
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [key, value] : state().values) j[key] = value;
+  // Keys come from the game or from parsed (valid UTF-8) text; mend anything else.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void Prefs::Save() {
-  // No storage, or a file that must not be lost: keep in memory only.
-  if (state().dataDir.empty() || state().keepFile) return;
-  nlohmann::json j = nlohmann::json::object();
-  for (const auto& [key, value] : state().values) j[key] = value;
+  // No storage, or stored text that must not be lost: keep in memory only.
+  if (!state().store || state().keepStored) return;
   std::string error;
-  if (!Files::WriteTextAtomic(
-          PrefsPath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-          &error))
-    Log::EngineError("Prefs: " + error);
+  if (!state().store->Write(Text(), error)) Log::EngineError("Prefs: " + error);
 }
 
 }  // namespace platform

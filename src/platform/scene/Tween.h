@@ -88,7 +88,6 @@ class TweenManager {
   int CompleteId(const std::string& id);
   int PauseId(const std::string& id);
   int PlayId(const std::string& id);
-  void KillAll();
 
   // --- used by TweenHandle
   void SetDelay(uint64_t id, float seconds);

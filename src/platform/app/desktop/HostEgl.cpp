@@ -49,17 +49,22 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
 
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
+  FrameTimes& timings = engine.Timings();
+  timings.SetDrawn(true);
   while (!engine.QuitRequested()) {
     if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
+    timings.BeginDraw();
     if (screenshot.Due(Time::NowPrecise())) {
       renderer.Render(engine.Scene(), smooth.Framebuffer(), width, height);
       screenshot.Take(width, height, smooth.ReadPixels());
+      timings.EndDraw();
       // A run that only wants its picture ends with it.
       if (options.maxTime < 0) break;
       continue;
     }
     renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
+    timings.EndDraw();
   }
   return 0;
 }
