@@ -86,6 +86,7 @@ TEST(NavigationLimitsTest, SizesTheLibraryCannotTakeAreRefused) {
       {[](auto& in) { in.agentRadius = 2147483647.0f; }, "agent radius"},
       {[](auto& in) { in.agentMaxSlope = NAN; }, "agent slope"},
       {[](auto& in) { in.floors[0].halfExtents.x = 1e30f; }, "a floor's place or size"},
+      {[](auto& in) { in.floors[0].halfExtents = Vec3(0); }, "a floor has no area"},
       {[](auto& in) { in.cellSize = 0.01f; }, "the floor is too large for the cell size"},
       {[](auto& in) { in.agentRadius = 40; }, "the agent is too large for the cell size"},
   };

@@ -51,6 +51,8 @@ std::string CheckBuildInput(const NavMeshBuildInput& input) {
   double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
   for (const NavBox& box : input.floors) {
     if (!SaneBox(box)) return "a floor's place or size is out of range";
+    if (box.halfExtents.x < 1e-3f || box.halfExtents.z < 1e-3f)
+      return "a floor has no area (a scale of 0?)";
     const double reach = std::hypot(box.halfExtents.x, box.halfExtents.z);
     low[0] = std::min(low[0], box.center.x - reach);
     high[0] = std::max(high[0], box.center.x + reach);
