@@ -149,7 +149,7 @@ TEST(GltfLoaderTest, NodesSharingChildrenCannotMultiplyWithoutEnd) {
   std::string error;
   ASSERT_TRUE(LoadGltfFromMemory(model.dump(), "", "fan.gltf", out, error)) << error;
   ASSERT_EQ(out.parts.size(), 1u);
-  EXPECT_LE(out.parts[0].mesh.vertices.size(), size_t{1} << 22);
+  EXPECT_LE(out.parts[0].mesh.vertices.size(), size_t{1} << 18);
 }
 
 TEST(GltfLoaderTest, AMissingFileIsAnError) {

@@ -279,8 +279,8 @@ class Builder {
     return it->second;
   }
 
-  static constexpr size_t kMostNodeVisits = 1 << 16;
-  static constexpr size_t kMostVertices = 1 << 22;
+  static constexpr size_t kMostNodeVisits = 1 << 13;
+  static constexpr size_t kMostVertices = 1 << 18;
 
   const tinygltf::Model& model_;
   std::string folder_;
