@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "JsonMutator.h"
+#include "platform/base/Math.h"
 #include "platform/base/Prefs.h"
 
 using namespace platform;
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(folder + "/prefs.json", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   Prefs::Open(folder);
-  Prefs::SetInt("GameLevel", Prefs::GetInt("GameLevel", 1) + 1);
+  Prefs::SetInt("GameLevel", AddClamped(Prefs::GetInt("GameLevel", 1), 1));
   Prefs::GetInt("TotalCash");
   Prefs::Close();
   return 0;

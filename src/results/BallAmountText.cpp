@@ -14,7 +14,7 @@ void BallAmountText::Awake() {
 }
 
 void BallAmountText::Increment() {
-  Prefs::SetInt(kBallAmountKey, Prefs::GetInt(kBallAmountKey, 0) + 1);
+  Prefs::SetInt(kBallAmountKey, AddClamped(Prefs::GetInt(kBallAmountKey, 0), 1));
   SetText();
 }
 
