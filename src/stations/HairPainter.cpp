@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Helper.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
@@ -72,7 +73,7 @@ void HairPainter::PoseHeldPiece() {
   platform::GameObject* piece = hair.Get();
   if (!piece) return;
   platform::Tweens::Scale(*piece, platform::Vec3(1, 1, 1), 0.25f);
-  Helper::Log("HP: Name :", piece);
+  platform::Log::Info("HP: Name :" + piece->Name());
   platform::Tweens::LocalJump(*piece, kHeldPosition, 2, 1, 0.5f);
   platform::Tweens::LocalRotate(*piece, platform::Vec3(0, 0, 0), 0.5f);
 }
