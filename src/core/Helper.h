@@ -1,6 +1,6 @@
 // Helper: small shared tools. InvokeAction is the game's one way to run a step a number of
 // seconds later outside its own routines; Map is a linear remap without clamping; the log
-// wrappers build messages the way the game's diagnostics always have.
+// wrappers join values into one line (Log with blanks, warnings and errors with commas).
 #pragma once
 
 #include <functional>

@@ -309,5 +309,25 @@ TEST(WorldTest, ReparentingKeepsTheWorldPoseUnlessToldNotTo) {
   EXPECT_EQ(shelf->Parent(), nullptr);
 }
 
+// What is kept by transform version (a collider's placed shape) must see every move of an
+// ancestor, also when the child's position was read in between without its world matrix.
+TEST(WorldTest, AChildsTransformVersionMovesOnWithEveryMoveOfItsParent) {
+  World world;
+  GameObject* cart = world.Create("Cart");
+  GameObject* basket = world.Create("Basket");
+  basket->SetParent(cart, false);
+  basket->SetLocalPosition(Vec3(1, 0, 0));
+
+  uint64_t seen = basket->TransformVersion();
+  for (const float x : {2.0f, 5.0f, 9.0f}) {
+    cart->SetPosition(Vec3(x, 0, 0));
+    EXPECT_EQ(basket->Position(), Vec3(x + 1, 0, 0));
+    const uint64_t now = basket->TransformVersion();
+    EXPECT_NE(now, seen) << "the move to " << x;
+    seen = now;
+  }
+  EXPECT_EQ(basket->TransformVersion(), seen) << "nothing moved";
+}
+
 }  // namespace
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/services/Audio.h"
+#include "platform/services/SoundFile.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -130,6 +132,7 @@ bool Engine::Init(const EngineConfig& config) {
   if (!FindSubsystem<NavigationSystem>()) AddSubsystem(std::make_unique<NavigationSystem>());
   AddFeedbackSnapshotSection(*this);
   assets_ = std::make_unique<AssetDatabase>(config.assetsDir);
+  Audio::SetAssetsRoot(config.assetsDir);
   std::vector<LoadError> errors;
   if (!ReadBuildList(*assets_, buildList_, errors)) {
     for (const LoadError& e : errors) Log::EngineError(e.Text());
@@ -292,10 +295,13 @@ void Engine::Frame(double dt) {
   // 9. destruction
   world.FlushDestroyed(now);
   timings_.EndStage(FrameStage::Destruction);
-  // 10. snapshots
+  // 10. sound
+  Audio::Update(now);
+  // 11. snapshots
   WriteDueSnapshots();
+  Log::Flush();
   Input::EndFrame();
-  // 11. scene switch
+  // 12. scene switch
   if (pendingIndex_ >= 0) {
     const int index = pendingIndex_;
     pendingIndex_ = -1;
@@ -359,6 +365,7 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
   std::vector<std::string> build;
   ReadBuildList(assets, build, errors);
   assets.LoadLibraries(errors);
+  CheckSoundFiles(assetsDir, errors);
   for (const std::string& name : assets.TemplateNames()) assets.Template(name, errors);
   // Every scene of the build, and every scene file under the assets folder.
   std::vector<std::string> scenes = build;

@@ -13,8 +13,9 @@
 //   7. tweens       every tween advances; completions run their callbacks
 //   8. late update  LateUpdate of every active component, then the systems' late step
 //   9. destruction  objects and components destroyed this frame (or due now) go
-//  10. snapshots    requested snapshots are written
-//  11. scene switch a requested scene replaces the current one
+//  10. sound        the sounds asked for this frame, and delayed ones now due, start
+//  11. snapshots    requested snapshots are written
+//  12. scene switch a requested scene replaces the current one
 // Drawing, if any, is the host's, after Frame returns.
 #pragma once
 
@@ -43,6 +44,8 @@ struct EngineConfig {
   std::string inputFile;
   std::string startScene;      // name, build index or scene file; empty: index 0
   std::string frameTimesFile;  // --frame-times: the time of each frame's stages, as CSV
+  // The testers' controls are on (--debug; ?debug=1 in the browser).
+  bool debug = false;
 };
 
 class Engine {

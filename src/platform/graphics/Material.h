@@ -3,6 +3,8 @@
 // changes its material works on its own instance, never on the shared one.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@ class Material : public Asset {
   const char* Kind() const override { return kKind; }
 
   enum class Shading { Lit = 0, Unlit = 1, Sky = 2, Transparent = 3 };
+  SALON_ENUM_RANGE(Shading, Lit, Transparent)
 
   explicit Material(std::string name) : Asset(std::move(name)) {}
 

@@ -4,7 +4,9 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#ifndef SALON_NO_GLTF
 #include "platform/render/GltfLoader.h"
+#endif
 
 namespace platform {
 
@@ -51,6 +53,11 @@ const GpuModel* MeshCache::Get(const std::string& name) {
     model->parts.push_back({std::make_unique<GpuMesh>(data), {1, 1, 1, 1}, {}});
     return model.get();
   }
+#ifdef SALON_NO_GLTF
+  // The browser build ships no model files and leaves the glTF reader out.
+  Log::EngineWarning("mesh \"" + name + "\": not a built-in shape (no model files in this build)");
+  return nullptr;
+#else
   ModelData loaded;
   std::string error;
   if (!LoadGltf(Files::Join(root_, name), loaded, error)) {
@@ -66,6 +73,7 @@ const GpuModel* MeshCache::Get(const std::string& name) {
     model->parts.push_back({std::make_unique<GpuMesh>(part.mesh), part.baseColor, texture});
   }
   return model.get();
+#endif
 }
 
 }  // namespace platform

@@ -73,9 +73,14 @@ class GameObject : public Object {
     MarkMoved();
   }
 
-  // Moves on whenever the world transform may have changed (this object's or an ancestor's):
-  // what is worked out from the world transform can be kept while it stays the same.
-  uint64_t TransformVersion() const { return transformVersion_; }
+  // Differs from the last answer whenever the world transform may have changed since (a move
+  // of this object or of an ancestor): what is worked out from the world transform can be
+  // kept while it stays the same. Asking brings the world matrix up to date, since only a
+  // move that finds the matrix current counts as a new version.
+  uint64_t TransformVersion() const {
+    LocalToWorld();
+    return transformVersion_;
+  }
 
   // --- transform (world)
   Vec3 Position() const;
@@ -154,7 +159,8 @@ class GameObject : public Object {
   }
   void UpdateActiveInHierarchy();
   // The world matrix of this object and everything under it is out of date. A stale object
-  // has only stale objects below it, so the walk stops at the first one.
+  // has only stale objects below it (bringing a matrix up to date brings its ancestors'), so
+  // the walk stops at the first one; its version moved on when it became stale.
   void MarkMoved() {
     if (worldStale_) return;
     worldStale_ = true;

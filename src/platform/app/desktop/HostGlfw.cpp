@@ -16,8 +16,11 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/services/SoundDevice.h"
 
 namespace platform {
+
+void InitPlatform(int&, char**&) {}
 
 int RunWindowHost(Engine& engine, const RunOptions& options) {
   HostOptions host;
@@ -38,6 +41,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
   }
   Renderer renderer;
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
+  const SoundDevice sound(options.sound);
 
   using Clock = std::chrono::steady_clock;
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
