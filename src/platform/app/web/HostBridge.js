@@ -58,6 +58,9 @@
       Module._free(out);
       return cost;
     },
+    // With ?frame-times=1, the microseconds of each stage of every frame (the latest ten
+    // minutes) as the CSV text that --frame-times writes: header and one row per frame.
+    frameTimes: () => text(Module._salon_frame_times()),
     paused: () => !!Module.salonPaused,
     // The loaded scene's navigation measured (path lengths, walking times), or null while
     // its mesh is not built yet.
