@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/base/Math.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
@@ -64,6 +65,9 @@ class NavMeshAgent : public Component {
   bool destinationSnapped_ = false;
   // The backend's id for this agent while it walks the mesh; -1 when it has none.
   int backendId_ = -1;
+  // The settings last handed to the backend, and where the last step found the agent.
+  NavAgentParams sentParams_;
+  Vec3 stepPosition_{0, 0, 0};
 };
 
 }  // namespace platform
