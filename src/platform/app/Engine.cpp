@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/app/FeedbackSnapshot.h"
 #include "platform/base/Files.h"
@@ -140,6 +141,8 @@ bool Engine::Init(const EngineConfig& config) {
   if (!FindSubsystem<PhysicsSystem>()) AddSubsystem(std::make_unique<PhysicsSystem>());
   if (!FindSubsystem<UiSystem>()) AddSubsystem(std::make_unique<UiSystem>());
   if (!FindSubsystem<NavigationSystem>()) AddSubsystem(std::make_unique<NavigationSystem>());
+  if (!config.navmeshDir.empty())
+    FindSubsystem<NavigationSystem>()->UseBakedMeshes(config.navmeshDir, config.storeNavmesh);
   AddFeedbackSnapshotSection(*this);
   if (!Files::IsDirectory(config.assetsDir)) {
     Log::EngineError("the assets folder " + config.assetsDir + " does not exist");
@@ -373,6 +376,39 @@ void Engine::WriteDueSnapshots() {
   if (!Files::AppendLine(config_.snapshotFile,
                          Snapshot().dump(-1, ' ', false, Json::error_handler_t::replace), &error))
     Log::EngineError("snapshot: " + error);
+}
+
+int BakeNavigationMeshes(const std::string& assetsDir, const std::string& folder, FILE* out) {
+  if (!Files::CreateDirectories(folder)) {
+    std::fprintf(out, "cannot make the folder %s\n", folder.c_str());
+    return 1;
+  }
+  for (const std::string& stale : Files::List(folder, ".navmesh"))
+    std::remove(Files::Join(folder, stale).c_str());
+  Log::SetEchoToStderr(false);
+  int scenes = 0;
+  {
+    AssetDatabase assets(assetsDir);
+    std::vector<LoadError> errors;
+    std::vector<std::string> build;
+    ReadBuildList(assets, build, errors);
+    scenes = static_cast<int>(build.size());
+  }
+  for (int index = 0; index < scenes; ++index) {
+    Engine engine;
+    EngineConfig config;
+    config.assetsDir = assetsDir;
+    config.startScene = std::to_string(index);
+    config.navmeshDir = folder;
+    config.storeNavmesh = true;
+    // The first frame builds the mesh, as it would in play.
+    if (engine.Init(config)) engine.Frame(1.0 / 60.0);
+  }
+  Log::SetEchoToStderr(true);
+  const size_t stored = Files::List(folder, ".navmesh").size();
+  std::fprintf(out, "salon --bake-navmesh: %zu mesh%s for %d scenes in %s\n", stored,
+               stored == 1 ? "" : "es", scenes, folder.c_str());
+  return Log::EngineErrorCount() > 0 ? 1 : 0;
 }
 
 void AddSceneValidator(SceneValidator validator) {
