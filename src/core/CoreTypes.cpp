@@ -31,6 +31,8 @@ void RegisterCoreTypes() {
   types.Register<RestartButtonRef>();
   types.Register<RetryButtonRef>();
   types.Register<HairTargetRef>();
+  types.Register<PieceStandRef>();
+  types.Register<ZoneTintRef>();
   types.Register<InputReferencePointRef>();
 }
 

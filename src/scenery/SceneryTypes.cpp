@@ -5,6 +5,8 @@
 
 #include "platform/app/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "scenery/CameraFraming.h"
+#include "scenery/FramingBox.h"
 #include "scenery/Rotator.h"
 #include "scenery/SkyboxManager.h"
 
@@ -34,6 +36,8 @@ void RegisterSceneryTypes() {
   platform::TypeRegistry& types = platform::TypeRegistry::Get();
   types.Register<SkyboxManager>();
   types.Register<Rotator>();
+  types.Register<CameraFraming>();
+  types.Register<FramingBox>();
   platform::AddSceneValidator(CheckSkies);
 }
 

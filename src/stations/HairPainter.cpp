@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Helper.h"
+#include "core/SceneMarkers.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
@@ -50,6 +51,11 @@ void HairPainter::SetColor(platform::Material* material, int32_t index) {
   if (!_particleSystems.empty())
     if (platform::ParticleEffect* effect = _particleSystems[0].Get())
       effect->SetStartColor(material->color);
+  // The ring on the floor in front of the machine shows its colour too.
+  if (DetectPlayer* zone = _detectPlayer.Get())
+    for (ZoneTintRef* tint : zone->Owner().GetComponentsInChildren<ZoneTintRef>(true))
+      if (platform::Image* image = tint->Owner().GetComponent<platform::Image>())
+        image->color = {material->color.r, material->color.g, material->color.b, image->color.a};
 }
 
 void HairPainter::GetHair() {
@@ -122,6 +128,10 @@ void HairPainter::ColorPiece() {
   // The piece's own material instance, so no other piece sharing the material changes.
   platform::Ref<platform::Material> own(renderer->GetMaterial());
   if (!own) return;
+  // The dye's pattern sets in at once; its shade follows the colour as it changes.
+  own->pattern = dye->pattern;
+  own->patternScale = dye->patternScale;
+  own->patternColor = dye->patternColor;
   platform::Tweens::ColorTo(
       *own, [own] { return own ? own->color : platform::Color{}; },
       [own](const platform::Color& c) {

@@ -61,6 +61,7 @@ void RegisterPlatformTypes() {
   // asset libraries, by folder under assets/
   AssetDatabase::RegisterType<Material>("materials");
   AssetDatabase::RegisterType<Sprite>("sprites");
+  AssetDatabase::RegisterType<MeshShape>("meshes");
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/render/GltfLoader.h"
+#include "platform/render/ShapeMeshes.h"
 
 namespace platform {
 
@@ -33,9 +34,9 @@ GpuMesh::GpuMesh(const MeshData& data)
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-  // Locations 3..9 take one value per instance; the renderer points them at its instance
+  // Locations 3..11 take one value per instance; the renderer points them at its instance
   // buffer for each batch.
-  for (GLuint location = 3; location <= 9; ++location) {
+  for (GLuint location = 3; location <= 11; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
@@ -65,6 +66,18 @@ const GpuModel* MeshCache::Get(const std::string& name) {
     if (!prefix.empty() && texture.rfind(prefix, 0) == 0) texture.erase(0, prefix.size());
     model->parts.push_back({std::make_unique<GpuMesh>(part.mesh), part.baseColor, texture});
   }
+  return model.get();
+}
+
+const GpuModel* MeshCache::Get(const MeshShape& shape) {
+  std::unique_ptr<GpuModel>& model = shapes_[shape.Name()];
+  if (model) return model.get();
+  model = std::make_unique<GpuModel>();
+  std::vector<std::string> problems;
+  for (int32_t slot = 0; slot < shape.SlotCount(); ++slot)
+    model->parts.push_back(
+        {std::make_unique<GpuMesh>(BuildShape(shape, slot, &problems)), {1, 1, 1, 1}, {}});
+  for (const std::string& problem : problems) Log::EngineWarning("mesh shape " + problem);
   return model.get();
 }
 

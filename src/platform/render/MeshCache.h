@@ -1,6 +1,6 @@
-// MeshCache: the GPU copies of the meshes renderers name: built-in shapes, made on first
-// use, and glTF models under the assets folder, read once. A name that gives no mesh is
-// reported once and draws nothing.
+// MeshCache: the GPU copies of the meshes renderers name: built-in shapes and mesh shapes
+// described as data, made on first use, and glTF models under the assets folder, read once.
+// A name that gives no mesh is reported once and draws nothing.
 #pragma once
 
 #include <map>
@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/graphics/MeshShape.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/Meshes.h"
 
 namespace platform {
 
 // One uploaded mesh: vertices (position, normal, uv at locations 0..2) and triangles; its
-// vertex array also reads per-instance values at locations 3..9.
+// vertex array also reads per-instance values at locations 3..11.
 class GpuMesh {
  public:
   explicit GpuMesh(const MeshData& data);
@@ -50,10 +51,13 @@ class MeshCache {
 
   // The model for a renderer's mesh name; null when there is none.
   const GpuModel* Get(const std::string& name);
+  // The model of a shape described as data: one part per material slot.
+  const GpuModel* Get(const MeshShape& shape);
 
  private:
   std::string root_;
   std::map<std::string, std::unique_ptr<GpuModel>> models_;
+  std::map<std::string, std::unique_ptr<GpuModel>> shapes_;
 };
 
 }  // namespace platform
