@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
   platform::RegisterPlatformTypes();
   salon::RegisterGameTypes();
   salon::AddAutoplayFlags();
+  platform::InitPlatform(argc, argv);
   // --autoplay puts the bot into every day; --report plays seeds of each level and prints.
   platform::RunOptions options;
   std::string error;

@@ -5,9 +5,9 @@
 SALON_PACKAGES=(
   build-essential cmake ninja-build clang-format
   libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libstb-dev librecast-dev
-  libglfw3-dev libtinygltf-dev
+  libglfw3-dev libtinygltf-dev libopenal-dev
   xvfb imagemagick fonts-quicksand
-  emscripten
+  emscripten nodejs python3-fonttools chromium
 )
 
 salon_install_deps() {
@@ -16,6 +16,8 @@ salon_install_deps() {
     dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
       missing+=("$package")
   done
+  # Debian's nodejs leaves npm to a package of its own; other builds of node bring it along.
+  command -v npm >/dev/null || missing+=(npm)
   [ "${#missing[@]}" -eq 0 ] && return 0
   local asRoot=()
   [ "$(id -u)" -eq 0 ] || asRoot=(sudo)

@@ -4,6 +4,8 @@
 # (CI=true) warnings are errors.
 # SALON_ASAN=1 or 0 forces the sanitizer run on or off; by default it runs on machines of
 # 4 cores or more, since a second full build would take a 2-core machine past CI's time.
+# Then the browser version is built and tested in headless chromium (tools/test-web.sh);
+# SALON_WEB=0 leaves that out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -39,3 +41,9 @@ for preset in "${presets[@]}"; do
     ctest --preset "$preset" -j "$jobs"
   fi
 done
+
+if [ "${SALON_WEB:-1}" = 1 ]; then
+  SALON_WERROR="$werror" tools/test-web.sh
+else
+  echo "== web: left out (SALON_WEB=0)"
+fi

@@ -1,5 +1,6 @@
 #include "core/LevelChanger.h"
 
+#include "core/DebugControls.h"
 #include "core/UIManager.h"
 #include "platform/app/Engine.h"
 #include "platform/base/Files.h"
@@ -11,6 +12,11 @@ namespace salon {
 
 using namespace platform;
 
+void LevelChanger::Awake() {
+  // A player's presses on the spot belong to the salon.
+  if (!DebugControlsOn()) Owner().SetActive(false);
+}
+
 void LevelChanger::Start() {
   if (UIManager* ui = UIManager::Instance())
     ui->OnLevelStart.Add(Bind(this, [](LevelChanger& self) { self.gameStarted = true; }));
@@ -20,11 +26,21 @@ void LevelChanger::Update() {
   if (!gameStarted || !isClicked) return;
   timeCounter += Time::DeltaTime();
   if (timeCounter < triggerMenuTimer) return;
-  if (GameObject* backdrop = Owner().GetChild(0)) backdrop->SetActive(true);
   isClicked = false;
   Log::Info("Open The Level Menu!");
-  if (Dropdown* dropdown = _dropdown.Get()) dropdown->Owner().SetActive(true);
+  ShowMenu(true);
   FillList();
+}
+
+void LevelChanger::ShowMenu(bool show) {
+  if (GameObject* backdrop = Owner().GetChild(0)) backdrop->SetActive(show);
+  if (Dropdown* dropdown = _dropdown.Get()) dropdown->Owner().SetActive(show);
+  if (GameObject* close = _closeButton.Get()) close->SetActive(show);
+}
+
+void LevelChanger::Close() {
+  ShowMenu(false);
+  ClickOut();
 }
 
 void LevelChanger::FillList() {

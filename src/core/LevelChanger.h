@@ -1,6 +1,8 @@
 // LevelChanger: the testers' hidden level menu. Once the level has started, holding a
 // finger on an invisible spot for triggerMenuTimer seconds opens a list of every scene of
-// the build; choosing one loads it directly.
+// the build; choosing one loads it directly, and the close control shuts the menu again.
+// It exists only with the testers' controls on (--debug): otherwise the spot is switched off
+// and takes no presses.
 #pragma once
 
 #include <string>
@@ -20,6 +22,8 @@ class LevelChanger : public platform::Component {
   float timeCounter = 0;
   platform::Ref<platform::Dropdown> _dropdown;
   std::vector<std::string> sceneNames;
+  // The control that shuts the open menu without choosing a scene.
+  platform::Ref<platform::GameObject> _closeButton;
 
   template <class F>
   static void Declare(F& f) {
@@ -29,10 +33,13 @@ class LevelChanger : public platform::Component {
     f.Field("timeCounter", &LevelChanger::timeCounter);
     f.Field("_dropdown", &LevelChanger::_dropdown);
     f.Field("sceneNames", &LevelChanger::sceneNames);
+    f.Field("_closeButton", &LevelChanger::_closeButton);
     f.Method("ClickOn", &LevelChanger::ClickOn);
     f.Method("ClickOut", &LevelChanger::ClickOut);
+    f.Method("Close", &LevelChanger::Close);
   }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void ClickOn() { isClicked = true; }
@@ -40,9 +47,12 @@ class LevelChanger : public platform::Component {
     timeCounter = 0;
     isClicked = false;
   }
+  // Shuts the menu (backdrop, list and close control); a later full hold opens it again.
+  void Close();
 
  private:
   void FillList();
+  void ShowMenu(bool show);
   bool listening_ = false;
 };
 

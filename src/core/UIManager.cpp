@@ -1,5 +1,10 @@
 #include "core/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "core/DebugControls.h"
 #include "core/Helper.h"
 #include "core/LevelManager.h"
 #include "economy/ProfitController.h"
@@ -10,6 +15,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/UiSystem.h"
+#include "settings/AudioManager.h"
 #include "settings/HapticManager.h"
 
 namespace salon {
@@ -45,8 +51,11 @@ void UIManager::OnOwnLevelEnd() {
 }
 
 void UIManager::Update() {
-  if (Input::GetKeyDown(Key::S)) UIManager::Instance()->SuccessGame();
-  if (Input::GetKeyDown(Key::F)) UIManager::Instance()->FailGame();
+  // Testers' shortcuts only: S is also a walking key.
+  if (DebugControlsOn()) {
+    if (Input::GetKeyDown(Key::S)) UIManager::Instance()->SuccessGame();
+    if (Input::GetKeyDown(Key::F)) UIManager::Instance()->FailGame();
+  }
   // A press on a control (settings, turn buttons, the debug spot) is the control's, not a
   // start: the controls raise the start lock, and presses on any UI control are skipped.
   if (!gameStarted && Input::PointerDown() && !gameStartLock && !UiSystem::PressLandedOnControl())
@@ -73,6 +82,7 @@ void UIManager::SuccessGame() {
   OnLevelEnd.Invoke();
   OnLevelSuccess.Invoke();
   gameEnd = true;
+  AudioManager::Play(AudioManager::Sounds::Win);
   StartRoutine(SuccessSequence());
 }
 
@@ -88,8 +98,16 @@ Routine UIManager::SuccessPanel() {
   SetActive(gameEndUI, true);
   SetActive(successUI, true);
   SetActive(mainMenu, false);
+  // Each star chimes a step up a major chord from the last.
+  static constexpr float kStarSemitones[] = {0, 4, 7, 12, 16, 19};
+  size_t index = 0;
   for (const Ref<GameObject>& star : stars) {
-    if (GameObject* s = star.Get()) Tweens::Scale(*s, Vec3(1), 0.25f);
+    if (GameObject* s = star.Get()) {
+      Tweens::Scale(*s, Vec3(1), 0.25f);
+      const float semitones = kStarSemitones[std::min(index, std::size(kStarSemitones) - 1)];
+      AudioManager::Play(AudioManager::Sounds::Star, std::exp2(semitones / 12));
+    }
+    ++index;
     co_await WaitSeconds{0.1f};
   }
   co_await WaitSeconds{0.5f};
@@ -109,6 +127,7 @@ void UIManager::FailGame() {
   OnLevelEnd.Invoke();
   OnLevelFail.Invoke();
   gameEnd = true;
+  AudioManager::Play(AudioManager::Sounds::Fail);
   StartRoutine(FailSequence());
 }
 

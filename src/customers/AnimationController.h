@@ -4,6 +4,8 @@
 // passes them on to the customer.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 
 #include "platform/animation/Animator.h"
@@ -18,6 +20,7 @@ class AnimationController : public platform::Component {
  public:
   // Mirrors the "walk" parameter.
   enum class State : int32_t { Idle = 0, Walk = 1 };
+  SALON_ENUM_RANGE(State, Idle, Walk)
 
   // Parameter ids shared by every character, computed once from the names.
   static constexpr int32_t kWalk = platform::Animator::StringToHash("walk");

@@ -15,6 +15,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
+#include "settings/AudioManager.h"
 #include "stations/ColorManager.h"
 
 namespace salon {
@@ -128,8 +129,10 @@ void CustomerController::Throw() {
   Helper::Log("Throw Status :", hairStatus);
   AnimationController* animation = _animationController.Get();
   if (hairStatus) {
+    AudioManager::Play(AudioManager::Sounds::Happy);
     if (animation) animation->Throw();
   } else {
+    AudioManager::Play(AudioManager::Sounds::Sad);
     if (animation) animation->Sad();
     if (HairUIController* wish = _hairUIController.Get()) wish->OpenBadEmoji();
   }
@@ -147,6 +150,7 @@ void CustomerController::ThrowMoney() {
     const platform::Vec3 landing(x, 0.5f, Owner().Position().z);
     const platform::Ref<platform::GameObject> thrown(copy);
     platform::Tweens::Jump(*copy, landing, 1, 1, 0.5f).OnComplete([thrown] {
+      AudioManager::Play(AudioManager::Sounds::MoneyLand);
       if (platform::GameObject* object = thrown.Get())
         if (Money* pickup = object->GetComponent<Money>()) pickup->Init();
     });
@@ -162,7 +166,7 @@ void CustomerController::EndMove() {
                      &Owner());
     return;
   }
-  if (NavMeshController* navigation = _navMeshController.Get()) navigation->Move(*end);
+  if (NavMeshController* navigation = _navMeshController.Get()) navigation->MoveOut(*end);
 }
 
 }  // namespace salon

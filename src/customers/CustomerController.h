@@ -6,6 +6,8 @@
 // choreography to the table.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 
 #include "platform/scene/Component.h"
@@ -23,6 +25,7 @@ class CustomerController : public platform::Component {
   SALON_COMPONENT(CustomerController)
  public:
   enum class States : int32_t { Idle = 0, Move = 1, Queue = 2, Sit = 3, Happy = 4, Angry = 5 };
+  SALON_ENUM_RANGE(States, Idle, Angry)
 
   // Happy: on the way out of the shop (entered 2 s after leaving the table).
   States _states = States::Idle;

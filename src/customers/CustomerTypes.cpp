@@ -14,6 +14,7 @@
 #include "customers/QueueController.h"
 #include "customers/TableController.h"
 #include "customers/TableCounter.h"
+#include "customers/WalkwayChecks.h"
 #include "platform/app/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/TypeRegistry.h"
@@ -96,6 +97,7 @@ void RegisterCustomerTypes() {
   types.Register<TableCounter>();
   platform::AddSceneValidator(CheckCustomerSupply);
   platform::AddSceneValidator(CheckTables);
+  platform::AddSceneValidator(CheckWalkways);
 }
 
 }  // namespace salon

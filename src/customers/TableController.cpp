@@ -5,6 +5,7 @@
 #include "customers/QueueController.h"
 #include "customers/TableCounter.h"
 #include "platform/scene/Tween.h"
+#include "settings/AudioManager.h"
 #include "stations/DetectPlayer.h"
 
 namespace salon {
@@ -105,6 +106,7 @@ void TableController::GetHair(platform::GameObject* hair) {
     return;
   }
   if (TableCounter* counter = _tableCounter.Get()) counter->StopCount();
+  AudioManager::Play(AudioManager::Sounds::HandOver);
   if (CustomerController* customer = _customerController.Get()) customer->SetHair(*hair);
   StartRoutine(CustomerStand());
 }

@@ -4,6 +4,8 @@
 // customer to leave the shop.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +25,7 @@ class TableController : public platform::Component {
  public:
   // In a cycle Busy comes before WaitingHair; the values are fixed.
   enum class Status : int32_t { Idle = 0, WaitingCustomer = 1, WaitingHair = 2, Busy = 3 };
+  SALON_ENUM_RANGE(Status, Idle, Busy)
 
   // The customer taken by the last poll of the queue.
   platform::Ref<CustomerController> _customerController;

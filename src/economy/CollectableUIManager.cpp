@@ -10,6 +10,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
+#include "settings/AudioManager.h"
 
 namespace salon {
 
@@ -124,6 +125,7 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
 
 void CollectableUIManager::IconArrived(Ref<GameObject> flying) {
   Haptics::Play(HapticType::SoftImpact);
+  AudioManager::Play(AudioManager::Sounds::MoneyCollect);
   if (GameObject* copy = flying.Get())
     if (World* world = copy->GetWorld()) world->Destroy(*copy);
   if (GameObject* icon = collectableImage.Get()) {

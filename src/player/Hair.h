@@ -3,6 +3,8 @@
 // particle effects (good sparkles, bad dust).
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 
 #include "platform/graphics/Material.h"
@@ -16,6 +18,7 @@ class Hair : public platform::Component {
  public:
   // Index of an effect under the particles container.
   enum class Particles : int32_t { Good = 0, Bad = 1 };
+  SALON_ENUM_RANGE(Particles, Good, Bad)
 
   int32_t hairIndex = 0;
   int32_t colorIndex = 0;

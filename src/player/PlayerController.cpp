@@ -16,6 +16,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
+#include "settings/AudioManager.h"
 
 namespace salon {
 
@@ -103,6 +104,7 @@ void PlayerController::Carry(GameObject& collectable, bool isColored) {
   else
     Log::Error("PlayerController: no carry point; the piece stays where it is");
   collectStatus = isColored ? Status::hairWithColor : Status::hairNoColor;
+  AudioManager::Play(AudioManager::Sounds::Pickup);
   // The pose waits a moment so that the pickup can end the conveyor ride's tweens first.
   StartCarryPose(&collectable);
 }

@@ -4,6 +4,8 @@
 // through Carry, GiveHair, GetColorIndex and CollectStatus.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 
 #include "core/Singleton.h"
@@ -19,6 +21,7 @@ class PlayerController : public Singleton<PlayerController> {
  public:
   // The carry state.
   enum class Status : int32_t { collecting = 0, hairNoColor = 1, hairWithColor = 2 };
+  SALON_ENUM_RANGE(Status, collecting, hairWithColor)
 
   platform::Ref<platform::Joystick> _joystick;
   float horizontal = 0;

@@ -4,6 +4,7 @@
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/PlayerController.h"
+#include "settings/AudioManager.h"
 
 namespace salon {
 
@@ -36,6 +37,7 @@ void TrashController::OnTriggerStay(Collider& other) {
   Ref<TrashController> self(this);
   Ref<GameObject> thrown(piece);
   Tweens::Jump(*piece, landing, 1.5f, 1, 0.65f).OnComplete([self, thrown] {
+    AudioManager::Play(AudioManager::Sounds::Trash);
     if (TrashController* bin = self.Get()) bin->Shake();
     if (GameObject* object = thrown.Get())
       if (World* world = object->GetWorld()) world->Destroy(*object);

@@ -5,37 +5,42 @@
 
 namespace salon {
 
-namespace {
-const char* SoundName(AudioManager::Sounds sound) {
-  switch (sound) {
-    case AudioManager::Sounds::Button:
-      return "Button";
-    case AudioManager::Sounds::Win:
-      return "Win";
-    case AudioManager::Sounds::Fail:
-      return "Fail";
-    case AudioManager::Sounds::CubePop:
-      return "CubePop";
-    case AudioManager::Sounds::Multiply:
-      return "Multiply";
-    case AudioManager::Sounds::BallSurface:
-      return "BallSurface";
-    case AudioManager::Sounds::BallDrop:
-      return "BallDrop";
-    case AudioManager::Sounds::Count:
-      return "Count";
-    case AudioManager::Sounds::NegativeMultiply:
-      return "NegativeMultiply";
-  }
-  return "?";
+const char* AudioManager::SoundName(Sounds sound) {
+  static const char* const kNames[kSoundCount] = {
+      "Button",           "Win",         "Fail",     "CubePop",
+      "Multiply",         "BallSurface", "BallDrop", "Count",
+      "NegativeMultiply", "Pickup",      "Spray",    "HairReady",
+      "HandOver",         "Happy",       "Sad",      "MoneyLand",
+      "MoneyCollect",     "Trash",       "Star"};
+  const auto index = static_cast<int>(sound);
+  return index >= 0 && index < kSoundCount ? kNames[index] : "?";
 }
-}  // namespace
 
-void AudioManager::PlaySound(Sounds sound) {
+void AudioManager::Awake() {
+  // Every sound of the day is made now, not at its first request in the middle of play.
+  for (const Audio& entry : _audios) platform::Audio::Preload(entry.clip);
+  platform::Audio::Preload(music);
+}
+
+void AudioManager::Start() {
+  // The same music from one day to the next goes on without starting over.
+  platform::Audio::PlayMusic(music);
+}
+
+void AudioManager::PlaySound(Sounds sound, float pitch) {
   if (isMute) return;
+  platform::SoundPlay play;
+  play.kind = static_cast<int>(sound);
+  play.name = SoundName(sound);
+  play.pitch = pitch;
   const auto index = static_cast<size_t>(sound);
-  if (index < _audios.size() && !_audios[index].playStatus) return;
-  platform::Audio::Request(static_cast<int>(sound), SoundName(sound));
+  if (index < _audios.size()) {
+    const Audio& entry = _audios[index];
+    if (!entry.playStatus) return;
+    play.clip = entry.clip;
+    play.delay = entry.delay / 1000.0;
+  }
+  platform::Audio::Request(play);
 }
 
 void AudioManager::Delay(float delayTime, Sounds sound) {
@@ -46,11 +51,6 @@ void AudioManager::Delay(float delayTime, Sounds sound) {
     return;
   }
   _audios[index].delay = delayTime;
-}
-
-void AudioManager::ResetPlayStatus(int32_t index) {
-  if (index >= 0 && static_cast<size_t>(index) < _audios.size())
-    _audios[static_cast<size_t>(index)].playStatus = true;
 }
 
 void AudioManager::SetMute(bool mute) {

@@ -1,5 +1,9 @@
 #include "settings/SettingsTypes.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/app/Engine.h"
 #include "platform/scene/TypeRegistry.h"
 #include "settings/AudioManager.h"
 #include "settings/ButtonColorChange.h"
@@ -11,6 +15,27 @@
 
 namespace salon {
 
+namespace {
+// Requests and delays find a kind's entry by its position, so each entry must stand there.
+void CheckSoundCatalogue(const platform::World& scene, const std::string& file,
+                         std::vector<platform::LoadError>& errors) {
+  for (const AudioManager* audio : scene.FindObjectsOfType<AudioManager>(true)) {
+    const std::string path = audio->Owner().Path();
+    for (size_t i = 0; i < audio->_audios.size(); ++i) {
+      const AudioManager::Audio& entry = audio->_audios[i];
+      const std::string field = "AudioManager._audios[" + std::to_string(i) + "]";
+      if (static_cast<size_t>(entry.type) != i)
+        errors.push_back({file, path, field + ".type",
+                          "is kind " + std::to_string(static_cast<int>(entry.type)) +
+                              " at position " + std::to_string(i) +
+                              "; each kind's entry stands at the kind's value"});
+      if (entry.clip.empty())
+        errors.push_back({file, path, field + ".clip", "names no sound file"});
+    }
+  }
+}
+}  // namespace
+
 void RegisterSettingsTypes() {
   platform::TypeRegistry& types = platform::TypeRegistry::Get();
   types.Register<SettingController>();
@@ -20,6 +45,7 @@ void RegisterSettingsTypes() {
   types.Register<HapticManager>();
   types.Register<ScaleShaker>();
   types.Register<GA_EventManager>();
+  platform::AddSceneValidator(CheckSoundCatalogue);
 }
 
 }  // namespace salon

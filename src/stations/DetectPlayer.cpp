@@ -18,8 +18,10 @@ constexpr float kStillSpeed = 0.01f;
 // How long the bar takes to empty.
 constexpr float kDrainDuration = 0.25f;
 
+// Only the player's own colliders are the player: a carried piece's collider moves with it
+// through the zone's edges without the player going anywhere.
 PlayerController* PlayerOf(platform::Collider& other) {
-  return other.Owner().GetComponentInParent<PlayerController>();
+  return other.Owner().GetComponent<PlayerController>();
 }
 
 platform::TweenHandle TweenFill(platform::Image& bar, float end, float duration) {
@@ -37,10 +39,6 @@ void DetectPlayer::Awake() {
   if (auto* marker = Owner().GetComponentInChildren<FillBarRef>(true))
     fillBar = marker->Owner().GetComponent<platform::Image>();
   if (!fillBar) Helper::LogError("DetectPlayer: no fill bar image marked FillBarRef", &Owner());
-}
-
-bool DetectPlayer::IsMachineZone() const {
-  return static_cast<bool>(hairPainter);
 }
 
 void DetectPlayer::ResetFill() {

@@ -68,7 +68,6 @@ class DetectPlayer : public platform::Component {
   void ResetFill();
   void StartFill();
   void HandOver();
-  bool IsMachineZone() const;
 };
 
 }  // namespace salon

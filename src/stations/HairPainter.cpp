@@ -9,6 +9,7 @@
 #include "player/Collectable.h"
 #include "player/Hair.h"
 #include "player/PlayerController.h"
+#include "settings/AudioManager.h"
 #include "stations/CanvasPainter.h"
 #include "stations/ColorManager.h"
 #include "stations/DetectPlayer.h"
@@ -85,6 +86,7 @@ void HairPainter::PoseHeldPiece() {
 platform::Routine HairPainter::ColoringSequence() {
   co_await platform::WaitSeconds{kSprayStart};
   if (CanvasPainter* display = _canvasPainter.Get()) display->Spray(true, kSprayDuration);
+  AudioManager::Play(AudioManager::Sounds::Spray);
   ColorPiece();
   PlayEffect(0);
   SetPaintAnimation(true);
@@ -105,6 +107,7 @@ platform::Routine HairPainter::ColoringSequence() {
   if (CanvasPainter* display = _canvasPainter.Get()) display->StartDestroy();
   if (DetectPlayer* zone = _detectPlayer.Get()) zone->isIdle = false;
   _printerStatus = PrinterStatus::Ready;
+  AudioManager::Play(AudioManager::Sounds::HairReady);
   StopEffect(0);
   PlayEffect(1);
   co_await platform::WaitSeconds{kReadyPause};

@@ -3,6 +3,8 @@
 // player to take back; a finished piece left waiting too long is thrown away.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +25,7 @@ class HairPainter : public platform::Component {
   SALON_COMPONENT(HairPainter)
  public:
   enum class PrinterStatus : int32_t { Idle = 0, Painting = 1, Ready = 2 };
+  SALON_ENUM_RANGE(PrinterStatus, Idle, Ready)
 
   // Entries 0 and 1: the machine parts that show the machine's colour.
   std::vector<platform::Ref<platform::MeshRenderer>> _renderers;

@@ -15,6 +15,7 @@
 #include "stations/HairPainter.h"
 #include "stations/HairPainterController.h"
 #include "stations/HairUIController.h"
+#include "stations/ZoneChecks.h"
 
 namespace salon {
 
@@ -154,6 +155,7 @@ void RegisterStationTypes() {
   platform::AddSceneValidator(CheckPalette);
   platform::AddSceneValidator(CheckStyles);
   platform::AddSceneValidator(CheckMachines);
+  platform::AddSceneValidator(CheckStationZones);
 }
 
 }  // namespace salon

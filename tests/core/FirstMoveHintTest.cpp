@@ -24,7 +24,10 @@ bool Shown(GameRun& run) {
 }  // namespace
 
 TEST(FirstMoveHint, ShowsAfterTheFirstDaysStartAndGoesForGoodAtTheFirstWalk) {
-  GameRun run("Level01", "1.0 tap 540 1500\n3.0 joystick 0.6 0\n3.5 joystick 0 0\n");
+  // A real drag through the UI, starting right where the hand points.
+  GameRun run("Level01",
+              "1.0 tap 540 1500\n3.0 down 540 1490\n3.05 move 600 1490\n3.1 move 660 1490\n"
+              "3.5 up\n");
   ASSERT_TRUE(run.started);
   run.RunUntil(1.5);
   EXPECT_FALSE(Shown(run)) << "waits a moment after the start";
@@ -36,8 +39,11 @@ TEST(FirstMoveHint, ShowsAfterTheFirstDaysStartAndGoesForGoodAtTheFirstWalk) {
   run.RunFor(0.3);
   EXPECT_NE(run.Scene().FindByPath(kHand)->LocalPosition(), before) << "the hand drags";
 
-  run.RunUntil(3.1);
+  const float startX = run.Find("Player")->Position().x;
+  run.RunUntil(3.2);
   EXPECT_FALSE(Shown(run));
+  run.RunUntil(3.5);
+  EXPECT_GT(run.Find("Player")->Position().x, startX + 0.5f) << "the drag walks the player";
   EXPECT_EQ(platform::Prefs::GetInt(salon::FirstMoveHint::kWalkedKey), 1);
   EXPECT_NE(run.data.Read("prefs.json").find(salon::FirstMoveHint::kWalkedKey), std::string::npos);
   run.RunFor(2);
@@ -60,8 +66,9 @@ TEST(FirstMoveHint, OnlyANewPlayersFirstDayGetsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string input = std::string("1.0 tap 540 1500\n") +
-                              (c.walksEarly ? "1.3 joystick 0 1\n1.5 joystick 0 0\n" : "");
+    const std::string input =
+        std::string("1.0 tap 540 1500\n") +
+        (c.walksEarly ? "1.3 down 540 1490\n1.35 move 540 1390\n1.5 up\n" : "");
     GameRun run("Level01", input);
     ASSERT_TRUE(run.started);
     if (c.walkedBefore) platform::Prefs::SetInt(salon::FirstMoveHint::kWalkedKey, 1);
@@ -72,4 +79,15 @@ TEST(FirstMoveHint, OnlyANewPlayersFirstDayGetsIt) {
     EXPECT_EQ(platform::Prefs::GetInt(salon::FirstMoveHint::kWalkedKey),
               c.walkedBefore || c.walksEarly);
   }
+}
+
+TEST(FirstMoveHint, AThumbLandingOnTheHintStillTakesTheJoystick) {
+  // The hand drags right where a new player puts the thumb; the hint must not catch it.
+  GameRun run("Level01", "1.0 tap 540 1500\n2.5 down 540 1490\n2.6 move 540 1400\n3.2 up\n");
+  ASSERT_TRUE(run.started);
+  run.RunUntil(2.4);
+  ASSERT_TRUE(Shown(run));
+  run.RunUntil(3.1);
+  EXPECT_FALSE(Shown(run));
+  EXPECT_EQ(platform::Prefs::GetInt(salon::FirstMoveHint::kWalkedKey), 1);
 }

@@ -36,7 +36,7 @@ constexpr const char* kHud = "LevelFrame/HUD";
 }  // namespace
 
 TEST(LevelFlow, FromSplashThroughSuccessToTheNextDay) {
-  GameRun run("", "2.0 tap 540 1200\n3.0 key S\n7.0 click nextButton\n");
+  GameRun run("", "2.0 tap 540 1200\n3.0 key S\n7.0 click nextButton\n", 1, /*debug=*/true);
   ASSERT_TRUE(run.started);
   run.RunUntil(1.9);
   EXPECT_EQ(run.Scene().Name(), "Level01");
@@ -79,12 +79,13 @@ TEST(LevelFlow, FromSplashThroughSuccessToTheNextDay) {
 }
 
 TEST(LevelFlow, FailureReportsAtOnceAndOpensThePanelLater) {
-  GameRun run("Level01", "0.5 tap 540 1200\n1.0 key F\n");
+  GameRun run("Level01", "0.5 tap 540 1200\n1.0 key F\n", 1, /*debug=*/true);
   run.RunUntil(1.1);
   auto reports = AnalyticsLines(run);
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[1]["completed"], false);
   EXPECT_EQ(reports[1]["score"], 0);
+  EXPECT_TRUE(run.SoundRequested("Fail"));
   run.RunUntil(2.7);
   EXPECT_FALSE(Active(run, std::string(kHud) + "/gameEndUI/failUI"));
   run.RunUntil(2.8);
@@ -202,4 +203,19 @@ TEST(LevelSetup, TheLastFinishedCustomerWinsTheLevel) {
   game->Finished();
   EXPECT_EQ(game->finishedCustomer, 6);
   EXPECT_EQ(run.Count("GameManager: Customer Finished!"), 6);
+}
+
+// S is a walking key as well as the testers' shortcut: only --debug makes it end the day.
+TEST(LevelFlow, TheDebugKeysWorkOnlyWithDebug) {
+  for (const bool debug : {false, true}) {
+    GameRun run("Level01", "0.5 tap 540 1200\n1.5 key S\n2.0 key F\n", 1, debug);
+    run.RunUntil(1.45);
+    const float before = run.Find("Player")->Position().z;
+    run.RunUntil(3.8);
+    auto* ui = salon::UIManager::Instance();
+    EXPECT_EQ(ui->gameEnd, debug) << debug;
+    EXPECT_EQ(run.Count("Game Success!"), debug ? 1 : 0) << debug;
+    EXPECT_EQ(run.Count("Game Fail!"), 0) << debug;
+    if (!debug) EXPECT_LT(run.Find("Player")->Position().z, before - 0.05f);  // walked down
+  }
 }

@@ -100,6 +100,8 @@ TEST_F(CustomerRun, AnUnhappyCustomerHaltsLooksSadAndThenWalksOut) {
       run, [&] { return customer._navMeshController->isThrowen; }, 10));
   EXPECT_TRUE(customer._navMeshController->_agent->IsStopped());
   EXPECT_TRUE(run.TimeOf("Animation: Sad"));
+  EXPECT_TRUE(run.SoundRequested("Sad"));
+  EXPECT_FALSE(run.SoundRequested("Happy"));
   const auto goes = RunUntilTrue(
       run, [&] { return run.TimeOf("Animation: GameEndMove").has_value(); }, Now() + 3);
   ASSERT_TRUE(goes);

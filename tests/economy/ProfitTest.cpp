@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Profit, ProfitCount,
 // The player walks through two bills, the day succeeds by the debug key, the new total is
 // stored and the next day's counter starts from it.
 TEST(Profit, FromTheBeltToTheNextDay) {
-  GameRun run(kLine, std::string(kStart) + "0.6 joystick -1 0\n3.5 joystick 0 0\n4.0 key S\n");
+  GameRun run(kLine, std::string(kStart) + "0.6 joystick -1 0\n3.5 joystick 0 0\n4.0 key S\n", 1,
+              /*debug=*/true);
   run.RunUntil(0.4);
   const float z = run.Find("Player")->Position().z;
   NewMoney(run, Vec3(1.5f, 0.5f, z)).Init();

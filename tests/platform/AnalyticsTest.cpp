@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,24 @@ TEST_F(AnalyticsTest, AFailedWriteIsAWarningAndTheGameGoesOn) {
   Analytics::LevelFinished(true, 3, "DAY 1", {});
   EXPECT_TRUE(log.Has(Log::Level::Warning, "level_started"));
   EXPECT_TRUE(log.Has(Log::Level::Warning, "level_finished"));
+  EXPECT_EQ(Log::EngineErrorCount(), 0);
+}
+
+TEST_F(AnalyticsTest, ARecordCutShortEarlierIsNeverGluedToTheNext) {
+  Prefs::Open(folder.Path());
+  folder.Write("analytics.jsonl", R"({"event": "level_started", "lev)");
+  Analytics::LevelStarted("DAY 2");
+  const std::vector<std::string> lines = JournalLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], R"({"event": "level_started", "lev)");
+  EXPECT_TRUE(Json::accept(lines[1])) << lines[1];
+}
+
+TEST_F(AnalyticsTest, AJournalThatIsAFifoNeitherBlocksNorStopsTheGame) {
+  ASSERT_EQ(::mkfifo(folder.PathOf("analytics.jsonl").c_str(), 0600), 0);
+  Prefs::Open(folder.Path());
+  Analytics::LevelStarted("DAY 1");
+  EXPECT_TRUE(log.Has(Log::Level::Warning, "is not a regular file"));
   EXPECT_EQ(Log::EngineErrorCount(), 0);
 }
 

@@ -1,9 +1,12 @@
 #include "platform/input/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
+
+#include "../support/TestSupport.h"
 
 namespace platform {
 namespace {
@@ -77,6 +80,11 @@ TEST(InputScriptTest, AMalformedLineIsReportedWithItsLineNumber) {
       {"1 key\n", "bad.txt:1: key takes a key name"},
       {"1 key F13\n", "bad.txt:1: unknown key 'F13'"},
       {"1 joystick 2 0\n", "bad.txt:1: joystick deflections lie in -1..1"},
+      {"1 joystick nan 0\n", "bad.txt:1: joystick takes two numbers"},
+      {"0.6 move 1e39 1e39\n", "bad.txt:1: move positions lie within -1000000..1000000 pixels"},
+      {"0.6 down 540 -2e6\n", "bad.txt:1: down positions lie within -1000000..1000000 pixels"},
+      {"1 tap inf 5\n", "bad.txt:1: tap takes two numbers"},
+      {"1e400 up\n", "bad.txt:1: expected a game time (seconds) first"},
       {"1 click \n", "bad.txt:1: click takes an object name"},
       {"1 up now\n", "bad.txt:1: unexpected 'now' after the up event"},
       {"1 tap 1 2 3\n", "bad.txt:1: unexpected '3' after the tap event"},
@@ -87,6 +95,15 @@ TEST(InputScriptTest, AMalformedLineIsReportedWithItsLineNumber) {
     EXPECT_FALSE(script.Parse(c.text, "bad.txt", error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST(InputScriptTest, AScriptThatIsAFifoIsRefusedWithoutWaiting) {
+  testsupport::TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.PathOf("input.txt").c_str(), 0600), 0);
+  InputScript script;
+  std::string error;
+  EXPECT_FALSE(script.Load(dir.PathOf("input.txt"), error));
+  EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
 }
 
 TEST(InputScriptTest, ATapPressesForOneFrameAndAKeyLikewise) {

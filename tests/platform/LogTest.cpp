@@ -28,6 +28,21 @@ TEST(LogTest, FileLinesCarryGameTimeFrameAndLevel) {
   Time::Reset();
 }
 
+// A crash must leave the log up to its last frame: warnings and errors reach the file at
+// once, the other lines by the end of the frame.
+TEST(LogTest, WarningsReachTheFileAtOnceAndEveryFrameFlushes) {
+  testsupport::TempDir dir;
+  testsupport::LogCapture quiet;
+  ASSERT_TRUE(Log::OpenFile(dir.PathOf("run.log")));
+  Log::Info("day begins");
+  Log::Warning("dye low");
+  EXPECT_NE(dir.Read("run.log").find("dye low"), std::string::npos);
+  Log::Info("customer seated");
+  Log::Flush();
+  EXPECT_NE(dir.Read("run.log").find("customer seated"), std::string::npos);
+  Log::CloseFile();
+}
+
 TEST(LogTest, NumbersPrintWholeValuesWithoutDecimals) {
   const std::pair<double, const char*> cases[] = {
       {3, "3"}, {-2, "-2"}, {0, "0"}, {2.5, "2.5"}, {0.1f, "0.1"}, {1e20, "1e+20"},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -67,6 +71,52 @@ TEST_P(CorruptPrefsTest, StartsFromDefaultsAndKeepsTheFileAsideWithAWarning) {
   Prefs::SetInt("cash", 9);
   EXPECT_EQ(nlohmann::json::parse(dir.Read("prefs.json")), nlohmann::json({{"cash", 9}}));
   EXPECT_EQ(dir.Read("prefs.json.bad"), corrupt);
+}
+
+TEST_F(PrefsTest, OneBadValueCostsOnlyItsOwnKey) {
+  const std::string text = R"({"GameLevel": 4, "Foo": "bar", "TotalCash": 250, "Big": 1e99})";
+  dir.Write("prefs.json", text);
+  Prefs::Open(dir.Path());
+  EXPECT_EQ(Prefs::GetInt("GameLevel"), 4);
+  EXPECT_EQ(Prefs::GetInt("TotalCash"), 250);
+  EXPECT_FALSE(Prefs::HasKey("Foo"));
+  EXPECT_EQ(dir.Read("prefs.json.bad"), text);
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("prefs.json")),
+            nlohmann::json({{"GameLevel", 4}, {"TotalCash", 250}}));
+  EXPECT_TRUE(log.Has(Log::Level::Warning, "\"Big\", \"Foo\""));
+}
+
+TEST_F(PrefsTest, EachCorruptFileIsKeptUnderANameOfItsOwn) {
+  dir.Write("prefs.json.bad", "first");
+  dir.Write("prefs.json.bad.1", "second");
+  dir.Write("prefs.json", "third");
+  Prefs::Open(dir.Path());
+  EXPECT_EQ(dir.Read("prefs.json.bad"), "first");
+  EXPECT_EQ(dir.Read("prefs.json.bad.1"), "second");
+  EXPECT_EQ(dir.Read("prefs.json.bad.2"), "third");
+  EXPECT_TRUE(log.Has(Log::Level::Warning, "kept as " + dir.PathOf("prefs.json.bad.2")));
+}
+
+TEST_F(PrefsTest, AFifoInPlaceOfTheFileNeitherBlocksNorIsReplaced) {
+  ASSERT_EQ(::mkfifo(dir.PathOf("prefs.json").c_str(), 0600), 0);
+  Prefs::Open(dir.Path());
+  Prefs::SetInt("cash", 3);
+  EXPECT_EQ(Prefs::GetInt("cash"), 3);
+  EXPECT_EQ(std::filesystem::status(dir.PathOf("prefs.json")).type(),
+            std::filesystem::file_type::fifo);
+  EXPECT_TRUE(log.Has(Log::Level::Warning, "is not a regular file"));
+}
+
+TEST_F(PrefsTest, AnotherGamesTemporaryFileIsLeftAlone) {
+  dir.Write("prefs.json.tmp", "another game's save in progress");
+  Prefs::Open(dir.Path());
+  Prefs::SetInt("cash", 3);
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("prefs.json")), nlohmann::json({{"cash", 3}}));
+  EXPECT_EQ(dir.Read("prefs.json.tmp"), "another game's save in progress");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    files += !!entry.exists();
+  EXPECT_EQ(files, 2);  // no temporary file of this game's own is left
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, CorruptPrefsTest,

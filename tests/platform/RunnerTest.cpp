@@ -50,8 +50,18 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(options.engine.snapshotTimes, (std::vector<double>{0.5, 2}));
   EXPECT_EQ(options.engine.dataDir, "d");
   EXPECT_DOUBLE_EQ(options.maxTime, 9);
+  EXPECT_TRUE(options.sound);
   // Flags of hosts beyond the core pass through with their values.
   EXPECT_EQ(options.extra, (std::vector<std::string>{"--size", "720x1280"}));
+}
+
+TEST(CommandLineTest, ReadsTheSoundFlags) {
+  RunOptions options;
+  std::string error;
+  ASSERT_TRUE(Parse({"--no-sound", "--render-sound", "Win", "win.wav"}, options, error)) << error;
+  EXPECT_FALSE(options.sound);
+  EXPECT_EQ(options.renderSoundKind, "Win");
+  EXPECT_EQ(options.renderSoundFile, "win.wav");
 }
 
 TEST(CommandLineTest, RejectsBadValuesWithAReason) {
@@ -256,6 +266,47 @@ TEST(RunTest, AHeadlessRunOfABrokenSceneExitsWithAnError) {
   EXPECT_NE(dir.Read("err").find("scenes/Shop.json: Sink: Sofa: unknown component type"),
             std::string::npos)
       << dir.Read("err");
+}
+
+TEST(ValidateTest, BrokenSoundFilesAreProblemsToo) {
+  TempDir assets;
+  assets.Write("build.json", R"({"scenes": ["scenes/Shop.json"]})");
+  assets.Write("scenes/Shop.json", R"({"objects": []})");
+  assets.Write("sounds/Bell.json", R"({"layers": [{"pitch": "C9"}]})");
+  TempDir dir;
+  EXPECT_EQ(RunSalon("--validate --assets " + Quoted(assets.Path()), dir.PathOf("out"),
+                     dir.PathOf("err")),
+            1);
+  EXPECT_EQ(Lines(dir.Read("out")),
+            (std::vector<std::string>{"sounds/Bell.json: -: layers[0].pitch: expected a pitch: "
+                                      "Hz from 20 to 20000, or a note such as \"A4\", \"C#5\""}));
+}
+
+TEST(RunTest, RenderSoundWritesAWavOfTheNamedSound) {
+  TempDir dir;
+  EXPECT_EQ(RunSalon("--render-sound Win " + Quoted(dir.PathOf("win.wav")), dir.PathOf("out"),
+                     dir.PathOf("err")),
+            0)
+      << dir.Read("err");
+  const std::string wav = dir.Read("win.wav");
+  ASSERT_GT(wav.size(), 44u + 44100);  // over half a second
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav[22], 1);   // mono
+  EXPECT_EQ(wav[34], 16);  // bits a sample
+  EXPECT_NE(dir.Read("out").find("sounds/Win.json"), std::string::npos) << dir.Read("out");
+  EXPECT_EQ(RunSalon("--render-sound music " + Quoted(dir.PathOf("music.wav")), dir.PathOf("out"),
+                     dir.PathOf("err")),
+            0);
+  EXPECT_GT(dir.Read("music.wav").size(), 44u + 2 * 44100 * 4);
+  // An unknown sound is a bad value: the names there are come with the reason.
+  EXPECT_EQ(RunSalon("--render-sound Wn " + Quoted(dir.PathOf("x.wav")), dir.PathOf("out"),
+                     dir.PathOf("err")),
+            2);
+  EXPECT_NE(dir.Read("err").find("no sound \"Wn\""), std::string::npos) << dir.Read("err");
+  EXPECT_NE(dir.Read("err").find(" Win "), std::string::npos) << dir.Read("err");
+  EXPECT_FALSE(dir.Exists("x.wav"));
+  EXPECT_EQ(RunSalon("--render-sound Win", dir.PathOf("out"), dir.PathOf("err")), 2);
+  EXPECT_NE(dir.Read("err").find("--render-sound needs KIND FILE"), std::string::npos);
 }
 
 TEST(RunTest, ABadFlagExitsWithUsageStatus) {

@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 enum class Shade { Natural, Copper, Violet };
+SALON_ENUM_RANGE_FREE(Shade, Natural, Violet)
 
 // An asset kind of the tests' own, read from the asset library folder test-dyes/.
 class TestDye : public Asset {
@@ -52,6 +53,7 @@ class LoadProbe : public Component {
   std::vector<int32_t> prices;
   std::vector<LoadSeat> seats;
   Ref<GameObject> target;
+  std::vector<Ref<GameObject>> marks;
   Ref<LoadProbe> partner;
   Ref<TestDye> dye;
   SceneEvent onTap;
@@ -70,6 +72,7 @@ class LoadProbe : public Component {
     f.Field("prices", &LoadProbe::prices);
     f.Field("seats", &LoadProbe::seats);
     f.Field("target", &LoadProbe::target);
+    f.Field("marks", &LoadProbe::marks);
     f.Field("partner", &LoadProbe::partner);
     f.Field("dye", &LoadProbe::dye);
     f.Field("onTap", &LoadProbe::onTap);
@@ -232,6 +235,32 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MalformedJson", "{\"objects\": [\n  {\"name\": \"Chair\",}\n]}",
                    "scenes/Test.json: -: -: malformed JSON at line 2, column 20: unexpected '}'; "
                    "expected string literal"},
+        BrokenCase{"EnumOutOfRange",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"LoadProbe": {"shade": 42}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.shade: value 42 is not one of 0..2"},
+        BrokenCase{"NumberBeyondTheFloats",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"LoadProbe": {"speed": 1e39}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.speed: number 1e+39 is out of range "
+                   "(-1000000 to 1000000)"},
+        BrokenCase{"NumberTooLargeForTheWorld",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"LoadProbe": {"offset": [0, -2147483648, 0]}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.offset: number -2147483648 is out of range "
+                   "(-1000000 to 1000000)"},
+        BrokenCase{"ColourBeyondTheFloats",
+                   R"({"objects": [{"name": "Chair",
+                        "components": {"LoadProbe": {"tint": [1e39, 0, 0]}}}]})",
+                   "scenes/Test.json: Chair: LoadProbe.tint: number 1e+39 is out of range "
+                   "(-1000000 to 1000000)"},
+        BrokenCase{"ScaleBeyondTheWorld", R"({"objects": [{"name": "Floor", "scale": 1e30}]})",
+                   "scenes/Test.json: Floor: scale: number 1e+30 is out of range (-1000000 to "
+                   "1000000)"},
+        BrokenCase{"PositionBeyondTheFloats",
+                   R"({"objects": [{"name": "Chair", "position": [2800, 1e39, 0]}]})",
+                   "scenes/Test.json: Chair: position: number 1e+39 is out of range (-1000000 to "
+                   "1000000)"},
         BrokenCase{"TruncatedJson", "{\"objects\": [\n  {\"name\": \"Chair\"",
                    "scenes/Test.json: -: -: malformed JSON at line 2, column 19: unexpected end of "
                    "input; expected '}'"}),
@@ -247,6 +276,73 @@ TEST_F(SceneLoaderTest, AProblemLeavesTheDefaultAndTheRestOfTheSceneLoads) {
   EXPECT_EQ(chair->count, 0);
   EXPECT_EQ(chair->speed, 2);
   EXPECT_TRUE(world.FindByPath("Sofa")->GetComponent<LoadProbe>()->flag);
+}
+
+TEST_F(SceneLoaderTest, AnInvalidValueLeavesTheEarlierOne) {
+  assetsDir.Write("templates/Probe.json", R"({"name": "Probe", "components": {"LoadProbe": {
+      "speed": 2, "offset": [1, 1, 1], "shade": 1, "prices": [5], "target": ".",
+      "marks": ["."]}}})");
+  // The template's copy reads every field a second time, wrongly: each keeps its first value.
+  Load(R"({"objects": [{"name": "Sink"}, {"name": "Chair", "template": "@Probe",
+    "overrides": {".": {"position": [1e39, 0, 0], "components": {"LoadProbe": {
+      "speed": 1e39, "offset": [1, "x", 1], "shade": 7, "prices": [6, "seven"], "target": 5,
+      "marks": ["Sink", 5]}}}}}]})");
+  EXPECT_EQ(errors.size(), 7u);
+  GameObject* chair = world.FindByPath("Chair");
+  ASSERT_NE(chair, nullptr);
+  const LoadProbe& probe = *chair->GetComponent<LoadProbe>();
+  EXPECT_EQ(chair->LocalPosition(), Vec3(0));
+  EXPECT_EQ(probe.speed, 2);
+  EXPECT_EQ(probe.offset, Vec3(1));
+  EXPECT_EQ(probe.shade, Shade::Copper);
+  EXPECT_EQ(probe.prices, std::vector<int32_t>{5});
+  EXPECT_EQ(probe.target, chair);
+  ASSERT_EQ(probe.marks.size(), 1u);
+  EXPECT_EQ(probe.marks[0], chair);
+}
+
+// The second reading of a list replaces the first: references deferred into the first
+// list's storage must never be written once that storage is gone.
+TEST_F(SceneLoaderTest, AListReadTwiceResolvesIntoTheLastReading) {
+  assetsDir.Write("templates/Probe.json", R"({"name": "Probe", "children": [
+      {"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}],
+    "components": {"LoadProbe": {"marks": ["./A"]}}})");
+  ASSERT_TRUE(Load(R"({"objects": [{"name": "Chair", "template": "@Probe",
+    "components": {"LoadProbe": {"marks": ["Chair/A", "Chair/B"],
+      "seats": [{"place": [1, 0, 0]}], "onTap": [{"object": "Chair", "method": "LoadProbe.Ping"}]}},
+    "overrides": {".": {"components": {"LoadProbe": {
+      "marks": ["Chair/E", "Chair/D", "Chair/C", "Chair/B", "Chair/A"],
+      "seats": [{}, {}, {}], "onTap": [{"object": "Chair", "method": "LoadProbe.Ping"},
+        {"object": "Chair", "method": "LoadProbe.Ping"}, {"object": "Chair/A", "method": "LoadProbe.Ping"}]}}}}}]})"));
+  EXPECT_EQ(ErrorLines(),
+            std::vector<std::string>{"scenes/Test.json: Chair: LoadProbe.onTap: \"Chair/A\" has no "
+                                     "LoadProbe"});
+  GameObject* chair = world.FindByPath("Chair");
+  ASSERT_NE(chair, nullptr);
+  const LoadProbe& probe = *chair->GetComponent<LoadProbe>();
+  ASSERT_EQ(probe.marks.size(), 5u);
+  const char* const expected[] = {"E", "D", "C", "B", "A"};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(probe.marks[i], chair->Find(expected[i])) << i;
+  EXPECT_EQ(probe.seats.size(), 3u);
+  ASSERT_EQ(probe.onTap.calls.size(), 3u);
+  EXPECT_EQ(probe.onTap.calls[0].object, chair);
+  EXPECT_FALSE(probe.onTap.calls[2].object);
+}
+
+TEST_F(SceneLoaderTest, NestingTooDeepIsCutWithOneLine) {
+  std::string scene = R"({"objects": [)";
+  const int depth = 20000;
+  for (int i = 0; i < depth; ++i) scene += R"({"name": "a", "children": [)";
+  for (int i = 0; i < depth; ++i) scene += "]}";
+  scene += "]}";
+  ASSERT_TRUE(Load(scene));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].message, "objects nest deeper than 256 levels");
+  int levels = 0;
+  for (GameObject* at = world.FindByPath("a"); at;
+       at = at->Children().empty() ? nullptr : at->Children()[0])
+    ++levels;
+  EXPECT_EQ(levels, 256);
 }
 
 TEST_F(SceneLoaderTest, SceneBindingsCallTheNamedMethodThenTheCodesHandlers) {

@@ -2,6 +2,8 @@
 // lands on, the press / release / click sequence, and the controls built on it.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -563,6 +565,25 @@ TEST_F(JoystickTest, TheScriptedDeflectionOverridesThumbAndKeys) {
   Input::SetScriptedJoystick(std::nullopt);
   game.Frames(1);
   ExpectDirection({1, 0}, "the thumb again");
+}
+
+TEST_F(JoystickTest, WhateverItReceivesReadsWithinOneEachWay) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float huge = std::numeric_limits<float>::max();
+  const struct {
+    Vec2 scripted, direction;
+  } cases[] = {{{nan, 0.5f}, {0, 0.5f}}, {{huge, -huge}, {1, -1}}, {{-1e30f, nan}, {-1, 0}}};
+  for (const auto& c : cases) {
+    Input::SetScriptedJoystick(c.scripted);
+    game.Frames(1);
+    ExpectDirection(c.direction, "scripted");
+  }
+  Input::SetScriptedJoystick(std::nullopt);
+  Press({300, 400});
+  Move({1e30f, -1e30f});
+  game.Frames(1);
+  const Vec2 held = stick->Direction();
+  EXPECT_TRUE(std::abs(held.x) <= 1 && std::abs(held.y) <= 1) << held.x << " " << held.y;
 }
 
 TEST_F(JoystickTest, ADisabledStickReadsZero) {

@@ -42,6 +42,7 @@ TEST_P(ThrowAway, TakesAnyCarriedPieceAndShakesWhenItLands) {
   EXPECT_EQ(player.hair.Get(), nullptr);
   EXPECT_EQ(piece->Parent(), nullptr);
   EXPECT_EQ(LiveTweensOn(run, *bin.model), 0);
+  EXPECT_FALSE(run.SoundRequested("Trash"));
   auto* recorder = run.Scene().Create("Recorder")->AddComponent<Recorder>();
   recorder->watched = piece;
 
@@ -51,6 +52,7 @@ TEST_P(ThrowAway, TakesAnyCarriedPieceAndShakesWhenItLands) {
   EXPECT_FALSE(recorder->watched);
   EXPECT_FLOAT_EQ(glm::distance(recorder->last, bin.trashTarget->Position()), 0.0f);
   EXPECT_EQ(LiveTweensOn(run, *bin.model), 1);
+  EXPECT_TRUE(run.SoundRequested("Trash"));  // when it lands
   EXPECT_GE(run.Count("Trash: Stay Player"), 1);
 }
 

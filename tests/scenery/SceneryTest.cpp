@@ -70,7 +70,7 @@ TEST(Rotation, A2DLevelIgnoresTurns) {
 }
 
 TEST(DebugMenu, OpensAfterAFullHoldOnceTheLevelRuns) {
-  GameRun run("Level02");
+  GameRun run("Level02", "", 1, /*debug=*/true);
   run.RunFor(0.05);
   auto* changer = run.Scene().FindFirstObjectOfType<salon::LevelChanger>();
   ASSERT_NE(changer, nullptr);
@@ -96,4 +96,39 @@ TEST(DebugMenu, OpensAfterAFullHoldOnceTheLevelRuns) {
   list->SetValue(5);
   run.RunFor(0.05);
   EXPECT_EQ(run.Scene().Name(), "Level05");
+}
+
+TEST(DebugMenu, TheCloseControlShutsItAndThePlayerWalksAgain) {
+  GameRun run("Level02",
+              "0.5 tap 540 1200\n"
+              "6.0 click levelMenuClose\n"
+              "6.5 down 540 1500\n6.6 move 540 1400\n6.7 move 540 1300\n7.5 up\n",
+              1, /*debug=*/true);
+  run.RunUntil(0.8);
+  auto* changer = run.Scene().FindFirstObjectOfType<salon::LevelChanger>();
+  ASSERT_NE(changer, nullptr);
+  changer->ClickOn();
+  run.RunUntil(5.9);
+  ASSERT_TRUE(run.TimeOf("Open The Level Menu!"));
+  platform::GameObject* close = changer->_closeButton.Get();
+  ASSERT_TRUE(close && close->ActiveInHierarchy());
+  const platform::Vec3 start = run.Find("Player")->Position();
+  run.RunUntil(6.2);
+  EXPECT_FALSE(changer->Owner().GetChild(0)->ActiveSelf());
+  EXPECT_FALSE(changer->_dropdown->Owner().ActiveSelf());
+  EXPECT_FALSE(close->ActiveSelf());
+  run.RunUntil(7.6);
+  EXPECT_GT(run.Find("Player")->Position().z, start.z + 0.5f);
+  EXPECT_EQ(run.Scene().Name(), "Level02");
+}
+
+TEST(DebugMenu, IsOffWithoutDebugAndItsSpotTakesNoPress) {
+  // A first press where the hidden spot would be starts the day.
+  GameRun run("Level02", "0.5 tap 540 40\n");
+  run.RunUntil(1.0);
+  const auto changers = run.Scene().FindObjectsOfType<salon::LevelChanger>(true);
+  ASSERT_EQ(changers.size(), 1u);
+  const salon::LevelChanger* changer = changers.front();
+  EXPECT_FALSE(changer->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(salon::UIManager::Instance()->gameStarted);
 }

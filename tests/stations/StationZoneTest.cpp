@@ -193,3 +193,18 @@ TEST(StationTrip, PieceIsDyedHandedBackAndDyedAgainElsewhere) {
   EXPECT_NE(a.colorIndex, b.colorIndex);
   EXPECT_EQ(player.hair->GetComponent<salon::Collectable>()->_hair->colorIndex, b.colorIndex);
 }
+
+// Only the player's own colliders are the player: the piece it picks up inside a zone rises
+// into its hands through the zone's edge, and that must not restart the fill.
+TEST_F(StationRun, APiecePickedUpInsideTheZoneDoesNotRestartTheFill) {
+  Stand(kInA);
+  run.RunFor(0.1);
+  GameObject& piece = *run.Find("Piece");
+  piece.SetPosition(kInA + Vec3(0, 1, 0));
+  const double picked =
+      RunUntilTrue([&] { return Player().CollectStatus() == Carry::hairNoColor; }, 1);
+  const double handedOver =
+      RunUntilTrue([&] { return A()._printerStatus == Printer::Painting; }, 4);
+  EXPECT_EQ(A()._printerStatus, Printer::Painting);
+  EXPECT_NEAR(handedOver - picked, 2.0, 0.1);
+}

@@ -16,6 +16,7 @@
 #include "platform/base/Prefs.h"
 #include "platform/base/Time.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/services/Audio.h"
 
 namespace testsupport {
 
@@ -26,9 +27,10 @@ class GameRun {
     std::string message;
   };
 
-  // Starts the game at scene (a name or an index) with the input script's lines.
-  explicit GameRun(const std::string& scene = "", const std::string& input = "",
-                   uint64_t seed = 1) {
+  // Starts the game at scene (a name or an index) with the input script's lines; debug
+  // switches the testers' controls on, as --debug does.
+  explicit GameRun(const std::string& scene = "", const std::string& input = "", uint64_t seed = 1,
+                   bool debug = false) {
     static const bool registered = [] {
       platform::RegisterPlatformTypes();
       salon::RegisterGameTypes();
@@ -44,6 +46,7 @@ class GameRun {
     config.dataDir = data.Path();
     config.seed = seed;
     config.startScene = scene;
+    config.debug = debug;
     if (!input.empty()) config.inputFile = data.Write("input.txt", input);
     engine = std::make_unique<platform::Engine>();
     started = engine->Init(config);
@@ -72,6 +75,13 @@ class GameRun {
     int n = 0;
     for (const Line& line : lines) n += line.message == message;
     return n;
+  }
+
+  // Whether a sound of that name is among the latest asked for.
+  static bool SoundRequested(const std::string& name) {
+    for (const platform::SoundRequest& request : platform::Audio::Recent())
+      if (request.name == name) return true;
+    return false;
   }
 
   platform::World& Scene() { return engine->Scene(); }

@@ -86,10 +86,6 @@ void Animator::SetTrigger(int32_t id) {
   SetFloat(id, 1.0f);
 }
 
-void Animator::ResetTrigger(int32_t id) {
-  if (AnimatorParameter* parameter = FindParameter(id)) parameter->value = 0;
-}
-
 float Animator::GetFloat(int32_t id) const {
   const AnimatorParameter* parameter = FindParameter(id);
   return parameter ? parameter->value : 0.0f;

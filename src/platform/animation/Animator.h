@@ -24,6 +24,7 @@ namespace platform {
 
 struct AnimatorParameter {
   enum class Kind : int32_t { Float = 0, Bool = 1, Trigger = 2 };
+  SALON_ENUM_RANGE(Kind, Float, Trigger)
   std::string name;
   Kind type = Kind::Float;
   // The starting value; bools and triggers read non-zero as set.
@@ -179,7 +180,6 @@ class Animator : public Component {
   void SetFloat(int32_t id, float value);
   void SetBool(int32_t id, bool value);
   void SetTrigger(int32_t id);
-  void ResetTrigger(int32_t id);
   float GetFloat(int32_t id) const;
   bool GetBool(int32_t id) const;
   // How many times the parameter has been written (for checks and debugging).

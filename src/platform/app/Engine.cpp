@@ -12,6 +12,8 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/services/Audio.h"
+#include "platform/services/SoundFile.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -73,6 +75,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+  timings_.Finish();
   if (world_) {
     for (auto& system : subsystems_) system->OnSceneUnloading(*world_);
     world_.reset();
@@ -107,6 +110,13 @@ bool Engine::Init(const EngineConfig& config) {
       return false;
     }
   }
+  if (!config.frameTimesFile.empty()) {
+    std::string error;
+    if (!timings_.Start(config.frameTimesFile, error)) {
+      Log::EngineError("--frame-times: " + error);
+      return false;
+    }
+  }
   if (!config.dataDir.empty()) Prefs::Open(config.dataDir);
   if (!config.inputFile.empty()) {
     std::string error;
@@ -122,6 +132,7 @@ bool Engine::Init(const EngineConfig& config) {
   if (!FindSubsystem<NavigationSystem>()) AddSubsystem(std::make_unique<NavigationSystem>());
   AddFeedbackSnapshotSection(*this);
   assets_ = std::make_unique<AssetDatabase>(config.assetsDir);
+  Audio::SetAssetsRoot(config.assetsDir);
   std::vector<LoadError> errors;
   if (!ReadBuildList(*assets_, buildList_, errors)) {
     for (const LoadError& e : errors) Log::EngineError(e.Text());
@@ -242,12 +253,15 @@ void Engine::Frame(double dt) {
   Time::BeginFrame(dt);
   const double now = Time::NowPrecise();
   const uint64_t frame = Time::FrameCount();
+  timings_.BeginFrame(frame, now);
   // 2. input
   if (hasScript_)
     script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
   for (auto& system : subsystems_) system->BeginFrame(world);
+  timings_.EndStage(FrameStage::Input);
   // 3. start
   world.RunStarts();
+  timings_.EndStage(FrameStage::Start);
   // 4. physics, at fixed steps
   physicsAccumulator_ += dt;
   const double step = config_.physicsStep;
@@ -261,28 +275,39 @@ void Engine::Frame(double dt) {
     ++steps;
   }
   if (steps == 8) physicsAccumulator_ = 0;  // a long stall: drop the backlog
+  timings_.EndStage(FrameStage::Physics);
   world.RunStarts();
+  timings_.EndStage(FrameStage::Start);
   // 5. update
   world.RunUpdate();
   for (auto& system : subsystems_) system->Update(world, static_cast<float>(dt));
+  timings_.EndStage(FrameStage::Update);
   // 6. routines
   world.Routines().Resume(now, frame);
+  timings_.EndStage(FrameStage::Routines);
   // 7. tweens
   world.Tweens().Update(static_cast<float>(dt), frame);
+  timings_.EndStage(FrameStage::Tweens);
   // 8. late update
   world.RunLateUpdate();
   for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(dt));
+  timings_.EndStage(FrameStage::LateUpdate);
   // 9. destruction
   world.FlushDestroyed(now);
-  // 10. snapshots
+  timings_.EndStage(FrameStage::Destruction);
+  // 10. sound
+  Audio::Update(now);
+  // 11. snapshots
   WriteDueSnapshots();
+  Log::Flush();
   Input::EndFrame();
-  // 11. scene switch
+  // 12. scene switch
   if (pendingIndex_ >= 0) {
     const int index = pendingIndex_;
     pendingIndex_ = -1;
     SwitchScene(index);
   }
+  timings_.EndLogic();
 }
 
 Json Engine::Snapshot() const {
@@ -340,6 +365,7 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
   std::vector<std::string> build;
   ReadBuildList(assets, build, errors);
   assets.LoadLibraries(errors);
+  CheckSoundFiles(assetsDir, errors);
   for (const std::string& name : assets.TemplateNames()) assets.Template(name, errors);
   // Every scene of the build, and every scene file under the assets folder.
   std::vector<std::string> scenes = build;

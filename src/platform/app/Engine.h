@@ -13,8 +13,9 @@
 //   7. tweens       every tween advances; completions run their callbacks
 //   8. late update  LateUpdate of every active component, then the systems' late step
 //   9. destruction  objects and components destroyed this frame (or due now) go
-//  10. snapshots    requested snapshots are written
-//  11. scene switch a requested scene replaces the current one
+//  10. sound        the sounds asked for this frame, and delayed ones now due, start
+//  11. snapshots    requested snapshots are written
+//  12. scene switch a requested scene replaces the current one
 // Drawing, if any, is the host's, after Frame returns.
 #pragma once
 
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/FrameTimes.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Assets.h"
 #include "platform/scene/Subsystem.h"
@@ -40,7 +42,10 @@ struct EngineConfig {
   std::string snapshotFile;
   std::vector<double> snapshotTimes;
   std::string inputFile;
-  std::string startScene;  // name, build index or scene file; empty: index 0
+  std::string startScene;      // name, build index or scene file; empty: index 0
+  std::string frameTimesFile;  // --frame-times: the time of each frame's stages, as CSV
+  // The testers' controls are on (--debug; ?debug=1 in the browser).
+  bool debug = false;
 };
 
 class Engine {
@@ -91,6 +96,10 @@ class Engine {
   // A one-line snapshot of the loaded scene (the --snapshot format).
   Json Snapshot() const;
 
+  // How long each stage of each frame takes, once started (--frame-times, or the browser's
+  // frameTimes()); hosts that draw time their drawing through it too.
+  FrameTimes& Timings() { return timings_; }
+
  private:
   void SwitchScene(int index);
   void WriteDueSnapshots();
@@ -104,6 +113,7 @@ class Engine {
   std::vector<std::pair<std::string, std::function<Json()>>> snapshotSections_;
   InputScript script_;
   bool hasScript_ = false;
+  FrameTimes timings_;
   int extraScenes_ = 0;
   int activeIndex_ = -1;
   int pendingIndex_ = -1;

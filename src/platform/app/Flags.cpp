@@ -20,12 +20,19 @@ std::vector<FlagInfo>& Table() {
       {"--snapshot-at", "T1,T2,...", "the game times of the snapshots"},
       {"--data-dir", "DIR", "where the saved progress lives"},
       {"--max-time", "S", "stop after S seconds of game time"},
+      {"--debug", "",
+       "testers' controls: key S wins the day, F loses it, a 5 s press opens the levels"},
+      {"--frame-times", "FILE", "write the microseconds of each frame's stages to FILE (CSV)"},
       {"--render", "", "draw offscreen in a headless run"},
       {"--size", "WxH", "the picture's or the window's size in pixels"},
       {"--screenshot", "FILE", "write the frame at --screenshot-at as a PNG"},
       {"--screenshot-at", "T", "the game time of the screenshot (default 0)"},
       {"--fullscreen", "", "the window covers the screen"},
       {"--no-vsync", "", "frames are not tied to the display"},
+      {"--no-sound", "", "play without sound (headless runs never make any)"},
+      {"--render-sound", "KIND FILE",
+       "write the sound KIND (Win, Button, ... as in assets/sounds, or music) to FILE as a "
+       "16-bit WAV and exit"},
   };
   return table;
 }
@@ -65,14 +72,16 @@ const FlagInfo* FindFlag(const std::string& name) {
 }
 
 std::string FlagHelp() {
-  std::string out = std::string(kUsageLine) + "\n\n";
+  std::string out = kUsageLine;
+  out += "\n\n";
   size_t width = 0;
   for (const FlagInfo& flag : Table())
     width = std::max(width, flag.name.size() + (flag.values.empty() ? 0 : flag.values.size() + 1));
   for (const FlagInfo& flag : Table()) {
-    std::string left = flag.name + (flag.values.empty() ? "" : " " + flag.values);
-    left.resize(width, ' ');
-    out += "  " + left + "  " + flag.help + "\n";
+    const size_t start = out.size();
+    out.append("  ").append(flag.name);
+    if (!flag.values.empty()) out.append(" ").append(flag.values);
+    out.append(start + 2 + width - out.size(), ' ').append("  ").append(flag.help).append("\n");
   }
   return out;
 }

@@ -11,6 +11,9 @@
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/base/Time.h"
+#include "platform/services/SoundFile.h"
+#include "platform/services/Synth.h"
+#include "platform/services/Wav.h"
 
 namespace platform {
 
@@ -68,6 +71,8 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       options.headless = true;
     } else if (flag == "--validate") {
       options.validate = true;
+    } else if (flag == "--debug") {
+      options.engine.debug = true;
     } else if (flag == "--assets") {
       if (!value(options.engine.assetsDir)) return false;
     } else if (flag == "--scene") {
@@ -101,9 +106,15 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
         options.engine.snapshotTimes.push_back(t);
       }
       std::sort(options.engine.snapshotTimes.begin(), options.engine.snapshotTimes.end());
+    } else if (flag == "--frame-times") {
+      if (!value(options.engine.frameTimesFile)) return false;
     } else if (flag == "--data-dir") {
       if (!value(options.engine.dataDir)) return false;
       dataDirGiven = true;
+    } else if (flag == "--no-sound") {
+      options.sound = false;
+    } else if (flag == "--render-sound") {
+      if (!value(options.renderSoundKind) || !value(options.renderSoundFile)) return false;
     } else if (flag == "--max-time") {
       if (!value(text) || !ParseDouble(text, options.maxTime) || options.maxTime < 0)
         return error = "--max-time takes seconds of game time", false;
@@ -118,6 +129,37 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
   if (options.engine.assetsDir.empty()) options.engine.assetsDir = DefaultAssetsDir();
   if (!dataDirGiven) options.engine.dataDir = Prefs::DefaultDataDir();
   return true;
+}
+
+int RenderSoundFile(const std::string& assetsDir, const std::string& kind,
+                    const std::string& file) {
+  // A sound's name is its file's under sounds/; nothing outside that folder.
+  const std::vector<std::string> known = Files::List(Files::Join(assetsDir, "sounds"), ".json");
+  const std::string clip = "sounds/" + kind + ".json";
+  if (kind.find_first_of("/\\") != std::string::npos ||
+      std::find(known.begin(), known.end(), kind + ".json") == known.end()) {
+    std::string names;
+    for (const std::string& name : known)
+      if (name.find('/') == std::string::npos) names += " " + Files::Stem(name);
+    return CommandLineError("--render-sound: no sound \"" + kind + "\" in " + assetsDir +
+                            "/sounds; there are:" + names);
+  }
+  SoundFile sound;
+  std::vector<LoadError> errors;
+  if (!LoadSoundFile(assetsDir, clip, sound, errors)) {
+    for (const LoadError& e : errors) std::fprintf(stderr, "%s\n", e.Text().c_str());
+    return 1;
+  }
+  const std::vector<float> samples = RenderSound(sound);
+  std::string error;
+  if (!WriteWav16(file, samples, kSampleRate, error)) {
+    std::fprintf(stderr, "salon --render-sound: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s: %s, %.3f s, peak %.3f\n", file.c_str(), clip.c_str(),
+              static_cast<double>(samples.size()) / kSampleRate,
+              static_cast<double>(Peak(samples)));
+  return 0;
 }
 
 void RunHeadless(Engine& engine, const RunOptions& options) {
@@ -150,6 +192,9 @@ int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessH
     std::fprintf(stderr, "salon --validate: %s is fine\n", options.engine.assetsDir.c_str());
     return 0;
   }
+  if (!options.renderSoundFile.empty())
+    return RenderSoundFile(options.engine.assetsDir, options.renderSoundKind,
+                           options.renderSoundFile);
   if (!options.seedGiven && !options.headless) {
     // A fresh day every launch in the window; headless runs replay from seed 1.
     options.engine.seed = static_cast<uint64_t>(

@@ -16,6 +16,9 @@ struct RunOptions {
   bool validate = false;
   bool seedGiven = false;
   bool help = false;
+  bool sound = true;            // false: --no-sound
+  std::string renderSoundKind;  // --render-sound KIND FILE
+  std::string renderSoundFile;
   double dt = 1.0 / 60.0;
   double maxTime = -1;             // < 0: until the game quits
   std::vector<std::string> extra;  // flags for hosts beyond the core (window, renderer...)
@@ -29,6 +32,8 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
 int CommandLineError(const std::string& error);
 // The assets folder installed with the game, found from the executable's folder.
 std::string DefaultAssetsDir();
+// --render-sound: writes the sound of that name as a WAV file; the exit status.
+int RenderSoundFile(const std::string& assetsDir, const std::string& kind, const std::string& file);
 // Runs frames of fixed length until --max-time or until the game quits.
 void RunHeadless(Engine& engine, const RunOptions& options);
 

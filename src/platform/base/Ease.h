@@ -1,6 +1,8 @@
 // Easing curves: map linear progress 0..1 to eased progress. OutQuad is the default.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 namespace platform {
 
 enum class Ease {
@@ -20,6 +22,7 @@ enum class Ease {
   OutBounce,
   OutElastic,
 };
+SALON_ENUM_RANGE_FREE(Ease, Linear, OutElastic)
 
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 

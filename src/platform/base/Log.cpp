@@ -37,7 +37,11 @@ void Log::Write(Level level, const std::string& message) {
   std::snprintf(prefix, sizeof prefix, "%.3f %llu %c ", Time::NowPrecise(),
                 static_cast<unsigned long long>(Time::FrameCount()), LevelLetter(level));
   if (s.echo) std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
-  if (s.file) std::fprintf(s.file, "%s%s\n", prefix, message.c_str());
+  if (s.file) {
+    std::fprintf(s.file, "%s%s\n", prefix, message.c_str());
+    // A warning or an error may come just before a crash: it must be on the disk.
+    if (level != Level::Info) std::fflush(s.file);
+  }
   if (s.listener) s.listener(level, message);
 }
 
@@ -50,6 +54,10 @@ bool Log::OpenFile(const std::string& path) {
   CloseFile();
   state().file = std::fopen(path.c_str(), "w");
   return state().file != nullptr;
+}
+
+void Log::Flush() {
+  if (state().file) std::fflush(state().file);
 }
 
 void Log::CloseFile() {

@@ -26,6 +26,9 @@ class Log {
   // Opens FILE for the copy of every line; false if it cannot be opened.
   static bool OpenFile(const std::string& path);
   static void CloseFile();
+  // Hands the file's buffered lines to the system (the engine does it every frame; warnings
+  // and errors go at once).
+  static void Flush();
   static void SetEchoToStderr(bool echo);
   static int EngineErrorCount();
   static void ResetCounts();

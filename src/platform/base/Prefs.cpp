@@ -1,5 +1,6 @@
 #include "platform/base/Prefs.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -12,30 +13,36 @@ namespace platform {
 namespace {
 struct PrefsState {
   std::string dataDir;
+  std::unique_ptr<PrefsStore> store;  // null: in memory only
+  Prefs::StoreMaker maker;
   std::map<std::string, int32_t> values;
+  // The store holds what could not be read nor kept aside: never write over it.
+  bool keepStored = false;
 };
 PrefsState& state() {
   static PrefsState s;
   return s;
 }
-std::string PrefsPath() {
-  return Files::Join(state().dataDir, "prefs.json");
-}
 
-// The stored values, or false when the text is not an object of 32-bit integers.
-bool Parse(const std::string& text, std::map<std::string, int32_t>& values) {
+}  // namespace
+
+bool Prefs::Parse(const std::string& text, std::map<std::string, int32_t>& values,
+                  std::vector<std::string>& badKeys) {
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return false;
+  // One bad value costs only its own key.
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!it->is_number_integer()) return false;
-    const auto value = it->get<int64_t>();
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-      return false;
+    const bool whole = it->is_number_integer();
+    const auto value = whole ? it->get<int64_t>() : 0;
+    if (!whole || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+      badKeys.push_back(it.key());
+      continue;
+    }
     values[it.key()] = static_cast<int32_t>(value);
   }
   return true;
 }
-}  // namespace
 
 std::string Prefs::DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return Files::Join(xdg, "salon");
@@ -44,28 +51,101 @@ std::string Prefs::DefaultDataDir() {
   return "salon-data";
 }
 
+FilePrefsStore::FilePrefsStore(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  if (!Files::CreateDirectories(dataDir_))
+    Log::EngineWarning("Prefs: cannot create the data folder " + dataDir_);
+}
+
+std::string FilePrefsStore::Where() const {
+  return Files::Join(dataDir_, "prefs.json");
+}
+
+PrefsStore::ReadResult FilePrefsStore::Read(std::string& text, std::string& error) {
+  if (!Files::Exists(Where())) return ReadResult::Missing;  // first launch
+  return Files::ReadText(Where(), text, &error) ? ReadResult::Read : ReadResult::Failed;
+}
+
+bool FilePrefsStore::Write(const std::string& text, std::string& error) {
+  return Files::WriteTextAtomic(Where(), text, &error);
+}
+
+std::string FilePrefsStore::KeepAside(const std::string& text, std::string& error) {
+  return Files::KeepAside(Where(), text, &error);
+}
+
+void FilePrefsStore::Remove() {
+  std::remove(Where().c_str());
+}
+
+void Prefs::SetStoreMaker(StoreMaker maker) {
+  state().maker = std::move(maker);
+}
+
 void Prefs::Open(const std::string& dataDir) {
   PrefsState& s = state();
+  std::unique_ptr<PrefsStore> store =
+      s.maker ? s.maker(dataDir) : std::make_unique<FilePrefsStore>(dataDir);
+  Open(std::move(store));
   s.dataDir = dataDir;
+}
+
+void Prefs::Open(std::unique_ptr<PrefsStore> store) {
+  PrefsState& s = state();
+  s.store = std::move(store);
+  s.dataDir.clear();
   s.values.clear();
-  if (!Files::CreateDirectories(dataDir))
-    Log::EngineWarning("Prefs: cannot create the data folder " + dataDir);
-  std::string text;
-  if (!Files::ReadText(PrefsPath(), text)) return;  // first launch: defaults
+  s.keepStored = false;
+  if (s.store) Read();
+}
+
+void Prefs::Read() {
+  PrefsState& s = state();
+  std::string text, error;
+  switch (s.store->Read(text, error)) {
+    case PrefsStore::ReadResult::Missing:
+      return;  // defaults
+    case PrefsStore::ReadResult::Failed:
+      s.keepStored = true;
+      Log::EngineWarning("Prefs: " + error + "; playing on with progress kept in memory only");
+      return;
+    case PrefsStore::ReadResult::Read:
+      break;
+  }
   std::map<std::string, int32_t> values;
-  if (Parse(text, values)) {
+  std::vector<std::string> badKeys;
+  const bool readable = Parse(text, values, badKeys);
+  if (readable && badKeys.empty()) {
     s.values = std::move(values);
     return;
   }
-  const std::string aside = PrefsPath() + ".bad";
-  Files::Rename(PrefsPath(), aside);
-  Log::EngineWarning("Prefs: " + PrefsPath() + " is corrupt; starting from defaults (kept as " +
-                     aside + ")");
+  const std::string where = s.store->Where();
+  std::string what = "is corrupt; starting from defaults";
+  if (readable) {
+    what = "has values that are not 32-bit whole numbers (";
+    for (size_t i = 0; i < badKeys.size(); ++i) what += (i ? ", \"" : "\"") + badKeys[i] + "\"";
+    what += "); the other keys are kept";
+    s.values = std::move(values);
+  }
+  const std::string aside = s.store->KeepAside(text, error);
+  if (aside.empty()) {
+    s.keepStored = true;
+    Log::EngineWarning("Prefs: " + where + " " + what + ", and it cannot be kept aside (" + error +
+                       "): it is left as it is and not written this run");
+    return;
+  }
+  Log::EngineWarning("Prefs: " + where + " " + what + " (kept as " + aside + ")");
+  // The store now holds just what the game reads.
+  if (s.values.empty())
+    s.store->Remove();
+  else
+    Save();
 }
 
 void Prefs::Close() {
   state().values.clear();
   state().dataDir.clear();
+  state().keepStored = false;
+  state().store.reset();
 }
 
 const std::string& Prefs::DataDir() {
@@ -94,18 +174,17 @@ void Prefs::DeleteKey(const std::string& key) {
   if (state().values.erase(key)) Save();
 }
 
-void Prefs::DeleteAll() {
-  state().values.clear();
-  Save();
+std::string Prefs::Text() {
+  nlohmann::json j = nlohmann::json::object();
+  for (const auto& [key, value] : state().values) j[key] = value;
+  return j.dump(2) + "\n";
 }
 
 void Prefs::Save() {
-  if (state().dataDir.empty()) return;  // no storage: keep in memory only
-  nlohmann::json j = nlohmann::json::object();
-  for (const auto& [key, value] : state().values) j[key] = value;
+  // No storage, or stored text that must not be lost: keep in memory only.
+  if (!state().store || state().keepStored) return;
   std::string error;
-  if (!Files::WriteTextAtomic(PrefsPath(), j.dump(2) + "\n", &error))
-    Log::EngineError("Prefs: " + error);
+  if (!state().store->Write(Text(), error)) Log::EngineError("Prefs: " + error);
 }
 
 }  // namespace platform

@@ -2,10 +2,6 @@
 
 namespace platform {
 
-namespace {
-uint64_t currentSeed = 1;
-}
-
 void Pcg32::Seed(uint64_t seed) {
   state_ = 0;
   increment_ = (seed << 1u) | 1u;
@@ -28,12 +24,7 @@ Pcg32& Random::Source() {
 }
 
 void Random::Seed(uint64_t seed) {
-  currentSeed = seed;
   Source().Seed(seed);
-}
-
-uint64_t Random::CurrentSeed() {
-  return currentSeed;
 }
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {

@@ -27,7 +27,6 @@ class Random {
   static float Value();
 
   static void Seed(uint64_t seed);
-  static uint64_t CurrentSeed();
 
  private:
   static Pcg32& Source();

@@ -19,11 +19,6 @@ Vec2 Screen::CanvasSize() {
   return {static_cast<float>(State().width) / scale, static_cast<float>(State().height) / scale};
 }
 
-Vec2 Screen::PixelsToCanvas(const Vec2& pixels) {
-  const float scale = Scale();
-  return {pixels.x / scale, (static_cast<float>(State().height) - pixels.y) / scale};
-}
-
 Vec2 Screen::CanvasToPixels(const Vec2& canvas) {
   const float scale = Scale();
   return {canvas.x * scale, static_cast<float>(State().height) - canvas.y * scale};

@@ -21,8 +21,7 @@ class Screen {
   static float Scale();
   // The visible canvas in reference units (at least 1080 x 1920).
   static Vec2 CanvasSize();
-  // Window pixels (top-left origin) to canvas units (bottom-left origin, y up), and back.
-  static Vec2 PixelsToCanvas(const Vec2& pixels);
+  // Canvas units (bottom-left origin, y up) to window pixels (top-left origin).
   static Vec2 CanvasToPixels(const Vec2& canvas);
   // The pointer's reference pixels (Input.h: top-left origin) to canvas units and back: the
   // same units, with y counted from the other edge.

@@ -11,6 +11,8 @@
 // only: a box's split corners would open gaps).
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <memory>
 #include <string>
 
@@ -25,6 +27,7 @@ class Material : public Asset {
   const char* Kind() const override { return kKind; }
 
   enum class Shading { Lit = 0, Unlit = 1, Sky = 2, Transparent = 3 };
+  SALON_ENUM_RANGE(Shading, Lit, Transparent)
   // The first eight are the hair colours' marks, in the order colour indices wear them.
   enum class Pattern {
     None = 0,
@@ -38,8 +41,9 @@ class Material : public Asset {
     Tiles = 8,        // square tiles with grout lines between them
     Planks = 9,       // boards in staggered rows
     Diamonds = 10,    // a harlequin of diamonds
-    Herringbone = 11  // short boards laid in zigzag
+    Terrazzo = 11     // chips of stone scattered over the colour
   };
+  SALON_ENUM_RANGE(Pattern, None, Terrazzo)
 
   explicit Material(std::string name) : Asset(std::move(name)) {}
 

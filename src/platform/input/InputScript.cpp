@@ -9,6 +9,8 @@
 namespace platform {
 
 namespace {
+constexpr double kFarthestPixel = 1e6;
+
 bool ReadNumber(std::istringstream& in, double& value) {
   std::string word;
   if (!(in >> word)) return false;
@@ -44,6 +46,9 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
       if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail(action + " takes two numbers");
       if (action == "joystick" && (std::abs(x) > 1 || std::abs(y) > 1))
         return fail("joystick deflections lie in -1..1");
+      // Far beyond any screen; past the float range the player's position would turn NaN.
+      if (std::abs(x) > kFarthestPixel || std::abs(y) > kFarthestPixel)
+        return fail(action + " positions lie within -1000000..1000000 pixels");
       event.value = Vec2(static_cast<float>(x), static_cast<float>(y));
       event.action = action == "down"   ? InputEvent::Action::Down
                      : action == "move" ? InputEvent::Action::Move
@@ -81,8 +86,9 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
 
 bool InputScript::Load(const std::string& path, std::string& error) {
   std::string text;
-  if (!Files::ReadText(path, text)) {
-    error = path + ": cannot read the input script";
+  std::string why;
+  if (!Files::ReadText(path, text, &why)) {
+    error = path + ": cannot read the input script (" + why + ")";
     return false;
   }
   return Parse(text, path, error);

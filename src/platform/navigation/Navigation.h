@@ -46,6 +46,10 @@ class NavigationBackend {
  public:
   virtual ~NavigationBackend() = default;
 
+  // False while the library is still starting (the browser loads it beside the game); the
+  // navigation system builds nothing until then.
+  virtual bool Ready() const { return true; }
+
   // Replaces the mesh (and drops every agent). False, with the reason, when nothing walkable
   // came out of the input.
   virtual bool Build(const NavMeshBuildInput& input, std::string& error) = 0;

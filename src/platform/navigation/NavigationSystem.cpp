@@ -149,7 +149,7 @@ void NavigationSystem::SyncAgent(NavMeshAgent& agent, bool newDestination) {
 }
 
 void NavigationSystem::Update(World& world, float dt) {
-  if (&world != world_) return;
+  if (&world != world_ || !backend_->Ready()) return;
   if (dirty_) Rebuild(world);
   if (!backend_->HasMesh()) return;
   Step(dt);

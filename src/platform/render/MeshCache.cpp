@@ -4,7 +4,9 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#ifndef SALON_NO_GLTF
 #include "platform/render/GltfLoader.h"
+#endif
 #include "platform/render/ShapeMeshes.h"
 
 namespace platform {
@@ -52,6 +54,11 @@ const GpuModel* MeshCache::Get(const std::string& name) {
     model->parts.push_back({std::make_unique<GpuMesh>(data), {1, 1, 1, 1}, {}});
     return model.get();
   }
+#ifdef SALON_NO_GLTF
+  // The browser build ships no model files and leaves the glTF reader out.
+  Log::EngineWarning("mesh \"" + name + "\": not a built-in shape (no model files in this build)");
+  return nullptr;
+#else
   ModelData loaded;
   std::string error;
   if (!LoadGltf(Files::Join(root_, name), loaded, error)) {
@@ -67,6 +74,7 @@ const GpuModel* MeshCache::Get(const std::string& name) {
     model->parts.push_back({std::make_unique<GpuMesh>(part.mesh), part.baseColor, texture});
   }
   return model.get();
+#endif
 }
 
 const GpuModel* MeshCache::Get(const MeshShape& shape) {

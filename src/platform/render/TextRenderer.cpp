@@ -104,11 +104,6 @@ bool TextRenderer::Ready() {
   return true;
 }
 
-const std::string& TextRenderer::FontFile() const {
-  static const std::string none;
-  return regular_ ? regular_->file : none;
-}
-
 float TextRenderer::SdfRange() const {
   return 255.0f / kDistanceScale;
 }

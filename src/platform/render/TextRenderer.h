@@ -39,8 +39,6 @@ class TextRenderer {
 
   // True once a font is loaded (tried on first use; a missing font is reported once).
   bool Ready();
-  // The file the regular face came from (empty before Ready).
-  const std::string& FontFile() const;
 
   // Lays out text inside rect (element units, the element's own space) and appends its
   // glyphs, placed by toWorld (element space to canvas units or world space).

@@ -35,7 +35,8 @@ class LibraryReader : public FieldReader {
   void Error(const std::string& message) override {
     errors_.push_back({file_, object, field, message});
   }
-  void DeferObject(const std::string& path, std::function<std::string(GameObject*)>) override {
+  void DeferObject(const void*, const std::string& path,
+                   std::function<std::string(GameObject*)>) override {
     Error("an asset cannot refer to the scene object \"" + path + "\"");
   }
   GameObject* FindTemplate(const std::string& name) override {

@@ -1,8 +1,22 @@
 #include "platform/scene/Fields.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace platform {
+
+bool NumberInRange(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double value = j.get<double>();
+  if (!std::isfinite(value) || std::abs(value) > kLargestNumber) return false;
+  out = static_cast<float>(value);
+  return true;
+}
+
+std::string NumberProblem(const Json& j) {
+  if (!j.is_number()) return "expected a number";
+  return "number " + j.dump() + " is out of range (-1000000 to 1000000)";
+}
 
 bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Json& j,
                 FieldReader& reader, const std::string& what) {
@@ -64,7 +78,7 @@ bool FieldTraits<Color>::Read(const Json& j, Color& v, FieldReader& r) {
   float parts[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return r.Error("colour components are numbers in 0..1"), false;
-    parts[i] = j[i].get<float>();
+    if (!NumberInRange(j[i], parts[i])) return r.Error(NumberProblem(j[i])), false;
   }
   v = {parts[0], parts[1], parts[2], parts[3]};
   return true;

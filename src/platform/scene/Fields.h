@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/EnumRange.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Object.h"
 
@@ -36,9 +37,23 @@ class FieldReader {
   virtual ~FieldReader() = default;
   virtual void Error(const std::string& message) = 0;
   // Resolves an object path once every object of the file exists; assign gets the target
-  // and returns an error text, or empty on success.
-  virtual void DeferObject(const std::string& path,
+  // and returns an error text, or empty on success. slot is the storage assign writes to:
+  // a later value read into the same slot replaces this one.
+  virtual void DeferObject(const void* slot, const std::string& path,
                            std::function<std::string(GameObject*)> assign) = 0;
+  // slot has just been given a value of its own; references deferred into it are dropped.
+  virtual void Assigned(const void* slot) { (void)slot; }
+  // A list is read into storage of its own and kept only when every item is valid. The
+  // references deferred while it is read live and die with that storage: EndList(scope,
+  // false) drops them, EndList(scope, true) drops those of the list's earlier contents.
+  virtual size_t BeginList(const void* list) {
+    (void)list;
+    return 0;
+  }
+  virtual void EndList(size_t scope, bool kept) {
+    (void)scope;
+    (void)kept;
+  }
   // The template prototype named by an asset reference ("@name"), or null.
   virtual GameObject* FindTemplate(const std::string& name) = 0;
   // An asset of any kind by name, or null.
@@ -159,12 +174,21 @@ struct FieldTraits<int32_t> {
   static void Copy(const int32_t& from, int32_t& to, FieldCopier&) { to = from; }
 };
 
+// Numbers the world can hold: finite and within +-1e6. Larger ones (a floor scaled by 1e30, a
+// radius of 2^31) break navigation and physics, so they never leave the loader.
+constexpr double kLargestNumber = 1e6;
+// The number j holds, when it is one in that range.
+bool NumberInRange(const Json& j, float& out);
+// What is wrong with j as such a number ("expected a number", "... is out of range").
+std::string NumberProblem(const Json& j);
+
 template <>
 struct FieldTraits<float> {
   static const char* Name() { return "float"; }
   static bool Read(const Json& j, float& v, FieldReader& r) {
-    if (!j.is_number()) return r.Error("expected a number"), false;
-    v = j.get<float>();
+    float value = 0;
+    if (!NumberInRange(j, value)) return r.Error(NumberProblem(j)), false;
+    v = value;
     return true;
   }
   static Json Write(const float& v, FieldWriter&) { return v; }
@@ -189,11 +213,13 @@ struct VectorFieldTraits {
   static bool Read(const Json& j, V& v, FieldReader& r) {
     if (!j.is_array() || j.size() != N)
       return r.Error("expected an array of " + std::to_string(N) + " numbers"), false;
+    V value = v;
     for (int i = 0; i < N; ++i) {
       if (!j[i].is_number())
         return r.Error("expected an array of " + std::to_string(N) + " numbers"), false;
-      v[i] = j[i].get<float>();
+      if (!NumberInRange(j[i], value[i])) return r.Error(NumberProblem(j[i])), false;
     }
+    v = value;
     return true;
   }
   static Json Write(const V& v, FieldWriter&) {
@@ -225,13 +251,19 @@ struct FieldTraits<Color> {
   static void Copy(const Color& from, Color& to, FieldCopier&) { to = from; }
 };
 
-// Enumerations are their integer values.
+// Enumerations are their integer values, within the range each declares (EnumRange.h).
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enum"; }
   static bool Read(const Json& j, E& v, FieldReader& r) {
+    constexpr EnumBounds bounds = SalonEnumRange(E{});
     if (!j.is_number_integer()) return r.Error("expected the value's number"), false;
-    v = static_cast<E>(j.get<int64_t>());
+    const auto value = j.get<int64_t>();
+    if (value < bounds.first || value > bounds.last)
+      return r.Error("value " + std::to_string(value) + " is not one of " +
+                     std::to_string(bounds.first) + ".." + std::to_string(bounds.last)),
+             false;
+    v = static_cast<E>(value);
     return true;
   }
   static Json Write(const E& v, FieldWriter&) { return static_cast<int64_t>(v); }
@@ -244,10 +276,14 @@ struct FieldTraits<std::vector<T>> {
   static std::string Name() { return std::string("list of ") + FieldTraits<T>::Name(); }
   static bool Read(const Json& j, std::vector<T>& v, FieldReader& r) {
     if (!j.is_array()) return r.Error("expected a list"), false;
-    // Read in place: references resolve later into the list's final storage.
-    v.assign(j.size(), T{});
+    // Read aside and kept only whole: an invalid item leaves the earlier list. The swap hands
+    // the items' storage over unmoved, so references deferred into it still find them.
+    std::vector<T> items(j.size());
+    const size_t scope = r.BeginList(&v);
     bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) ok = FieldTraits<T>::Read(j[i], v[i], r) && ok;
+    for (size_t i = 0; i < j.size(); ++i) ok = FieldTraits<T>::Read(j[i], items[i], r) && ok;
+    r.EndList(scope, ok);
+    if (ok) v.swap(items);
     return ok;
   }
   static Json Write(const std::vector<T>& v, FieldWriter& w) {

@@ -15,8 +15,9 @@ bool GameObject::IsPrototype() const {
 }
 
 std::string GameObject::Path() const {
-  if (!parent_) return name_;
-  return parent_->Path() + "/" + name_;
+  std::string path = name_;
+  for (const GameObject* at = parent_; at; at = at->parent_) path = at->name_ + "/" + path;
+  return path;
 }
 
 void GameObject::SetActive(bool active) {

@@ -42,17 +42,22 @@ template <class T>
 struct FieldTraits<Ref<T>> {
   static std::string Name() { return "reference to " + TypeNameOf<T>(); }
 
+  // A value that cannot be read leaves the reference as it was.
   static bool Read(const Json& j, Ref<T>& v, FieldReader& r) {
-    v.Reset();
-    if (j.is_null()) return true;
+    if (j.is_null()) {
+      r.Assigned(&v);
+      v.Reset();
+      return true;
+    }
     if (!j.is_string()) return r.Error("expected a reference (a path, \"@name\" or null)"), false;
     const std::string text = j.get<std::string>();
     if (!text.empty() && text[0] == '@') return ReadAsset(text.substr(1), v, r);
     if constexpr (std::is_base_of_v<Asset, T>) {
       return r.Error("expected an asset reference \"@name\", got \"" + text + "\""), false;
     } else {
+      v.Reset();
       Ref<T>* slot = &v;
-      r.DeferObject(text, [slot, text](GameObject* target) -> std::string {
+      r.DeferObject(slot, text, [slot, text](GameObject* target) -> std::string {
         if constexpr (std::is_same_v<T, GameObject>) {
           *slot = target;
         } else {
@@ -78,17 +83,20 @@ struct FieldTraits<Ref<T>> {
     if constexpr (std::is_base_of_v<Asset, T>) {
       T* asset = dynamic_cast<T*>(r.FindAsset(name));
       if (!asset) return r.Error("no " + TypeNameOf<T>() + " named \"" + name + "\""), false;
+      r.Assigned(&v);
       v = asset;
       return true;
     } else {
       GameObject* prototype = r.FindTemplate(name);
       if (!prototype) return r.Error("no template named \"" + name + "\""), false;
       if constexpr (std::is_same_v<T, GameObject>) {
+        r.Assigned(&v);
         v = prototype;
       } else {
         T* component = prototype->GetComponent<T>();
         if (!component)
           return r.Error("template \"" + name + "\" has no " + TypeNameOf<T>()), false;
+        r.Assigned(&v);
         v = component;
       }
       return true;

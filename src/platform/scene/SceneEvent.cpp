@@ -46,7 +46,9 @@ void SceneEvent::Invoke() const {
 bool FieldTraits<SceneEvent>::Read(const Json& j, SceneEvent& v, FieldReader& r) {
   if (!j.is_array())
     return r.Error("expected a list of {\"object\": path, \"method\": \"Type.Method\"}"), false;
-  v.calls.assign(j.size(), SceneCall{});
+  // Read aside and kept only whole, as lists are (see FieldTraits<std::vector<T>>).
+  std::vector<SceneCall> calls(j.size());
+  const size_t scope = r.BeginList(&v.calls);
   bool ok = true;
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& entry = j[i];
@@ -74,20 +76,22 @@ bool FieldTraits<SceneEvent>::Read(const Json& j, SceneEvent& v, FieldReader& r)
       ok = false;
       continue;
     }
-    v.calls[i].method = text;
+    calls[i].method = text;
     if (!entry["object"].is_string()) {
       r.Error("a binding's object is a path");
       ok = false;
       continue;
     }
     const std::string path = entry["object"].get<std::string>();
-    SceneCall* slot = &v.calls[i];
-    r.DeferObject(path, [slot, type, path](GameObject* target) -> std::string {
+    SceneCall* slot = &calls[i];
+    r.DeferObject(&slot->object, path, [slot, type, path](GameObject* target) -> std::string {
       if (!FindComponentOfType(*target, type)) return "\"" + path + "\" has no " + type;
       slot->object = target;
       return {};
     });
   }
+  r.EndList(scope, ok);
+  if (ok) v.calls.swap(calls);
   return ok;
 }
 

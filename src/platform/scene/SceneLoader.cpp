@@ -32,9 +32,37 @@ class FileReader : public FieldReader {
     errors_.push_back({file_, object_, field_, message});
   }
 
-  void DeferObject(const std::string& path,
+  // The component whose fields are read now: deferred references die with it.
+  void SetOwner(Component* owner) { owner_ = owner; }
+
+  void DeferObject(const void* slot, const std::string& path,
                    std::function<std::string(GameObject*)> assign) override {
-    deferred_.push_back({path, std::move(assign), object_, field_});
+    Assigned(slot);
+    deferred_.push_back({path, std::move(assign), object_, field_, owner_, slot, scope_});
+  }
+
+  void Assigned(const void* slot) override {
+    for (Deferred& d : deferred_)
+      if (d.slot == slot && d.scope == scope_) d.live = false;
+  }
+
+  size_t BeginList(const void* list) override {
+    scopes_.push_back({scope_, list, true});
+    scope_ = scopes_.size() - 1;
+    return scope_;
+  }
+
+  void EndList(size_t scope, bool kept) override {
+    if (scope >= scopes_.size()) return;
+    scope_ = scopes_[scope].parent;
+    if (!kept) {
+      scopes_[scope].live = false;
+      return;
+    }
+    // The list's earlier contents are gone, with whatever was deferred into them.
+    for (size_t i = 1; i < scopes_.size(); ++i)
+      if (i != scope && scopes_[i].parent == scope_ && scopes_[i].list == scopes_[scope].list)
+        scopes_[i].live = false;
   }
 
   GameObject* FindTemplate(const std::string& name) override {
@@ -46,6 +74,8 @@ class FileReader : public FieldReader {
 
   void ResolveAll() {
     for (Deferred& d : deferred_) {
+      // Only references whose storage still stands are written.
+      if (!d.live || !d.owner || !ScopeLive(d.scope)) continue;
       GameObject* target = Resolve(d.path);
       object_ = d.object;
       field_ = d.field;
@@ -57,9 +87,17 @@ class FileReader : public FieldReader {
       if (!problem.empty()) Error(problem);
     }
     deferred_.clear();
+    scopes_.resize(1);
+    scope_ = 0;
   }
 
  private:
+  bool ScopeLive(size_t scope) const {
+    for (; scope != 0; scope = scopes_[scope].parent)
+      if (!scopes_[scope].live) return false;
+    return true;
+  }
+
   GameObject* Resolve(const std::string& path) const {
     if (templateRoot_) {
       if (path == "." || path.empty()) return templateRoot_;
@@ -73,6 +111,16 @@ class FileReader : public FieldReader {
     std::string path;
     std::function<std::string(GameObject*)> assign;
     std::string object, field;
+    Ref<Component> owner;
+    const void* slot;
+    size_t scope;
+    bool live = true;
+  };
+  // The storage of one reading of a list; 0 is the components' own fields.
+  struct Scope {
+    size_t parent;
+    const void* list;
+    bool live;
   };
   AssetDatabase& assets_;
   std::string file_;
@@ -80,6 +128,9 @@ class FileReader : public FieldReader {
   GameObject* templateRoot_;
   std::vector<LoadError>& errors_;
   std::vector<Deferred> deferred_;
+  std::vector<Scope> scopes_{Scope{0, nullptr, true}};
+  size_t scope_ = 0;
+  Ref<Component> owner_;
   std::string object_, field_;
 };
 
@@ -89,6 +140,11 @@ class Builder {
       : assets_(assets), world_(world), reader_(reader) {}
 
   GameObject* Build(const Json& j, GameObject* parent, const std::string& where) {
+    if (parent && DepthOf(*parent) >= kDeepestNesting) {
+      ErrorAt(where, "children",
+              "objects nest deeper than " + std::to_string(kDeepestNesting) + " levels");
+      return nullptr;
+    }
     if (!j.is_object()) {
       reader_.At(where, "-");
       reader_.Error("expected an object");
@@ -146,18 +202,34 @@ class Builder {
   }
 
  private:
+  // Deeper trees would overflow the stack of every walk over the hierarchy.
+  static constexpr int kDeepestNesting = 256;
+
+  static int DepthOf(const GameObject& object) {
+    int depth = 1;
+    for (const GameObject* at = object.Parent(); at; at = at->Parent()) ++depth;
+    return depth;
+  }
+
   void ErrorAt(const std::string& object, const std::string& field, const std::string& message) {
     reader_.At(object, field);
     reader_.Error(message);
   }
 
   bool ReadVec3(const Json& j, Vec3& out, const std::string& object, const std::string& field) {
-    if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
-      out = Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
-      return true;
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+        !j[2].is_number()) {
+      ErrorAt(object, field, "expected an array of 3 numbers");
+      return false;
     }
-    ErrorAt(object, field, "expected an array of 3 numbers");
-    return false;
+    Vec3 v;
+    for (int i = 0; i < 3; ++i)
+      if (!NumberInRange(j[i], v[i])) {
+        ErrorAt(object, field, NumberProblem(j[i]));
+        return false;
+      }
+    out = v;
+    return true;
   }
 
   void ApplyPose(GameObject& object, const Json& j, const std::string& path) {
@@ -173,8 +245,11 @@ class Builder {
     if (auto it = j.find("rotation"); it != j.end() && ReadVec3(*it, v, path, "rotation"))
       object.SetLocalEulerAngles(v);
     if (auto it = j.find("scale"); it != j.end()) {
-      if (it->is_number())
-        object.SetLocalScale(Vec3(it->get<float>()));
+      float s = 1;
+      if (it->is_number() && NumberInRange(*it, s))
+        object.SetLocalScale(Vec3(s));
+      else if (it->is_number())
+        ErrorAt(path, "scale", NumberProblem(*it));
       else if (ReadVec3(*it, v, path, "scale"))
         object.SetLocalScale(v);
     }
@@ -199,6 +274,7 @@ class Builder {
         ErrorAt(path, it.key(), "expected an object of fields");
         continue;
       }
+      reader_.SetOwner(component);
       for (auto field = it->begin(); field != it->end(); ++field) {
         reader_.At(path, it.key() + "." + field.key());
         if (field.key() == "enabled") {

@@ -330,10 +330,6 @@ int TweenManager::PauseId(const std::string& id) {
 int TweenManager::PlayId(const std::string& id) {
   return TouchMatching(nullptr, &id, Touch::Play);
 }
-void TweenManager::KillAll() {
-  TouchMatching(nullptr, nullptr, Touch::Kill);
-}
-
 void TweenManager::SetDelay(uint64_t id, float seconds) {
   // Once begun the delay is history; changing it then would jump the tween.
   if (Tween* tween = FindTween(id); tween && !tween->begun) tween->delay = std::max(0.0f, seconds);

@@ -9,6 +9,8 @@
 // with it, without its callback. Tweens belong to the World of the scene they were made in.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@ class GameObject;
 class TweenManager;
 
 enum class LoopType { Restart, Yoyo };
+SALON_ENUM_RANGE_FREE(LoopType, Restart, Yoyo)
 // Shortest: the rotation takes the shortest way to the target orientation.
 // EulerNumbers: each Euler angle moves as a plain number from its present value (read in
 // [0, 360)) to the target value, so -450 from 0 spins one and a quarter turns.
@@ -85,7 +88,6 @@ class TweenManager {
   int CompleteId(const std::string& id);
   int PauseId(const std::string& id);
   int PlayId(const std::string& id);
-  void KillAll();
 
   // --- used by TweenHandle
   void SetDelay(uint64_t id, float seconds);

@@ -24,10 +24,4 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
   return it == types_.end() ? nullptr : it->second.get();
 }
 
-std::vector<std::string> TypeRegistry::Names() const {
-  std::vector<std::string> names;
-  for (const auto& [name, info] : types_) names.push_back(name);
-  return names;
-}
-
 }  // namespace platform

@@ -48,7 +48,6 @@ class TypeRegistry {
 
   const TypeInfo* Find(const std::string& name) const;
   const TypeInfo* Of(const Component& component) const { return Find(component.TypeName()); }
-  std::vector<std::string> Names() const;
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> types_;

@@ -1,13 +1,24 @@
 // Audio: the sounds the game asks for, by kind (the game's own numbering of its sound
-// categories) and name. Nothing is heard yet: the output is a null one until real sound
-// arrives. Requests are kept, newest last, for snapshots and tests. While muted, requests are
-// neither played nor kept, so the record shows what the player would hear.
+// categories), name and sound file, and the music that loops under them.
+//
+// Requests are kept, newest last, for snapshots and tests. While muted, requests are neither
+// played nor kept, so the record shows what the player would hear. A request does not play
+// at once: it waits in a queue (with its delay, if it has one) until the frame's sound step
+// (Update), which starts what is due, plays a sound asked for twice in one frame once, and
+// ends the oldest play of a sound that already has its sound file's maxVoices going.
+//
+// Sound files (SoundFile.h) are read on first use and rendered to sample buffers only when
+// an audible output is set (AudioOutput.h): headless runs and --no-sound keep the silent one
+// and spend nothing on sound. A broken sound file is reported once and stays silent; the
+// game plays on.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
+
+#include "platform/services/AudioOutput.h"
 
 namespace platform {
 
@@ -17,18 +28,26 @@ struct SoundRequest {
   std::string name;
 };
 
-class AudioOutput {
- public:
-  virtual ~AudioOutput() = default;
-  virtual void Play(int kind, const std::string& name) = 0;
+// One play of a sound, as the game asks for it.
+struct SoundPlay {
+  int kind = 0;
+  std::string name;
+  std::string
+      clip;  // the sound file under the assets folder ("sounds/Win.json"); empty: noted only
+  double delay = 0;  // seconds of game time before it starts
+  float pitch = 1;   // playback speed, before the sound's own random variation
 };
 
 class Audio {
  public:
   static constexpr size_t kHistoryLength = 32;
 
+  // Notes a request that has no sound of its own.
   static void Request(int soundKind, const std::string& name);
+  // Notes the request and queues its sound.
+  static void Request(const SoundPlay& play);
 
+  // Muting stops every sound at once and pauses the music; unmuting lets the music go on.
   static void SetMuted(bool muted);
   static bool IsMuted();
 
@@ -36,8 +55,29 @@ class Audio {
   static const std::deque<SoundRequest>& Recent();
   static void ClearHistory();
 
-  // Where sounds are played; null puts back the silent output.
+  // Where sound files are read from (the engine's assets folder).
+  static void SetAssetsRoot(const std::string& root);
+  // Reads a sound file, once, and renders it for an audible output; false when it is missing
+  // or broken (reported the first time).
+  static bool Preload(const std::string& clip);
+
+  // Loops the music of that file; asking again for the music already playing changes nothing,
+  // so it goes on across scenes. An empty clip stops it.
+  static void PlayMusic(const std::string& clip);
+  static bool MusicPlaying();
+
+  // The frame's sound step: starts the requests due by now (game time).
+  static void Update(double now);
+
+  // Where sounds are heard; null puts back the silent output. The sounds already read are
+  // rendered for the new one, and the music carries on there.
   static void SetOutput(std::unique_ptr<AudioOutput> output);
+  static AudioOutput& Output();
+  // Opens the browser's sound on the player's first touch or click (see AudioOutput).
+  static void Unlock();
+
+  // Plays of that sound file now sounding.
+  static int Playing(const std::string& clip);
 };
 
 }  // namespace platform

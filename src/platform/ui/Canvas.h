@@ -5,6 +5,8 @@
 // one world unit times the object's scale.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 
@@ -14,6 +16,7 @@ class Canvas : public Component {
   SALON_COMPONENT(Canvas)
  public:
   enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 1 };
+  SALON_ENUM_RANGE(RenderMode, ScreenSpaceOverlay, WorldSpace)
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Vec2 referenceResolution{1080, 1920};

@@ -2,6 +2,8 @@
 // show only part of themselves: fillAmount 0 is empty, 1 full, along the fill method.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include "platform/graphics/Sprite.h"
 #include "platform/ui/Graphic.h"
 
@@ -11,6 +13,7 @@ class Image : public Graphic {
   SALON_COMPONENT(Image)
  public:
   enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
+  SALON_ENUM_RANGE(FillMethod, None, Radial360)
 
   Ref<Sprite> sprite;
   FillMethod fillMethod = FillMethod::None;

@@ -20,6 +20,12 @@ Vec2 KeyDirection() {
   return {axis(Key::D, Key::Right, Key::A, Key::Left), axis(Key::W, Key::Up, Key::S, Key::Down)};
 }
 
+// Whatever arrives (a script, a bot, a pointer far off the screen) leaves as a deflection in
+// -1..1; NaN counts as no deflection.
+float Deflection(float value) {
+  return std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
+}
+
 void PlaceAt(const Ref<GameObject>& ref, const Vec2& canvasPoint) {
   if (GameObject* object = ref.Get())
     object->SetPosition({canvasPoint.x, canvasPoint.y, object->Position().z});
@@ -36,11 +42,12 @@ float Joystick::Vertical() const {
 Vec2 Joystick::Value() const {
   if (!IsActiveAndEnabled()) return {0, 0};
   if (const auto scripted = Input::ScriptedJoystick())
-    return {std::clamp(scripted->x, -1.0f, 1.0f), std::clamp(scripted->y, -1.0f, 1.0f)};
+    return {Deflection(scripted->x), Deflection(scripted->y)};
   if (held_) {
-    if (handleRange <= 0) return {0, 0};
+    if (!(handleRange > 0)) return {0, 0};
     const Vec2 value = (stick_ - base_) / handleRange;
-    return glm::length(value) < deadZone ? Vec2(0, 0) : value;
+    if (!(glm::length(value) >= deadZone)) return {0, 0};
+    return {Deflection(value.x), Deflection(value.y)};
   }
   return KeyDirection();
 }

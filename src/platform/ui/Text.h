@@ -1,6 +1,8 @@
 // Text: a UI label.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -11,6 +13,7 @@ class Text : public Graphic {
   SALON_COMPONENT(Text)
  public:
   enum class Align { Left = 0, Center = 1, Right = 2 };
+  SALON_ENUM_RANGE(Align, Left, Right)
 
   std::string text;
   float fontSize = 48;

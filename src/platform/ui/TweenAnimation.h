@@ -6,6 +6,8 @@
 // with ease 0 (Linear); another ease warps their time.
 #pragma once
 
+#include "platform/base/EnumRange.h"
+
 #include <vector>
 
 #include "platform/base/Ease.h"
@@ -34,6 +36,7 @@ struct TweenStep {
     ShakeRotation = 9,
     Fade = 10,
   };
+  SALON_ENUM_RANGE(Kind, LocalMove, Fade)
 
   Kind kind = Kind::Scale;
   // The object moved; none means the animation's own object.

@@ -82,9 +82,4 @@ bool HeadlessGlContext::MakeCurrent() {
                         static_cast<EGLContext>(context_));
 }
 
-std::string HeadlessGlContext::RendererName() const {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return name ? name : "";
-}
-
 }  // namespace platform

@@ -18,8 +18,6 @@ class HeadlessGlContext {
   // Makes the context and makes it current; false with the reason in error.
   bool Create(Api api, std::string& error);
   bool MakeCurrent();
-  // The GL_RENDERER string ("llvmpipe ..." in software).
-  std::string RendererName() const;
 
  private:
   void* display_ = nullptr;

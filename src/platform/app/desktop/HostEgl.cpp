@@ -50,12 +50,16 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
 
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
+  FrameTimes& timings = engine.Timings();
+  timings.SetDrawn(true);
   while (!engine.QuitRequested()) {
     if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
+    timings.BeginDraw();
     if (screenshot.Due(Time::NowPrecise())) {
       renderer.Render(engine.Scene(), smooth.Framebuffer(), width, height);
       screenshot.Take(width, height, smooth.ReadPixels());
+      timings.EndDraw();
       // A run that only wants its picture ends with it.
       if (options.maxTime < 0) break;
       continue;
@@ -63,6 +67,7 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
     // A run that waits for its picture draws nothing before it: those frames are never seen.
     if (host.screenshotFile.empty() || screenshot.Taken())
       renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
+    timings.EndDraw();
   }
   return 0;
 }

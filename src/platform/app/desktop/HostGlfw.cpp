@@ -16,8 +16,11 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
+#include "platform/services/SoundDevice.h"
 
 namespace platform {
+
+void InitPlatform(int&, char**&) {}
 
 int RunWindowHost(Engine& engine, const RunOptions& options) {
   HostOptions host;
@@ -38,10 +41,13 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
   }
   Renderer renderer;
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
+  const SoundDevice sound(options.sound);
 
   using Clock = std::chrono::steady_clock;
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
   Clock::time_point last = Clock::now();
+  FrameTimes& timings = engine.Timings();
+  timings.SetDrawn(true);
   while (!window.ShouldClose() && !engine.QuitRequested()) {
     if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
     window.PollEvents();
@@ -51,7 +57,9 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
     engine.Frame(dt);
     if (engine.QuitRequested()) break;
     const int width = window.FramebufferWidth(), height = window.FramebufferHeight();
+    timings.BeginDraw();
     renderer.Render(engine.Scene(), 0, width, height);
+    timings.EndDraw();
     if (screenshot.Due(Time::NowPrecise()))
       screenshot.Take(width, height, ReadFramebufferPixels(0, width, height));
     window.SwapBuffers();

@@ -8,22 +8,21 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavMeshRecipe.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int kMaxAgents = 64;
-constexpr int kMaxPathPolys = 256;
-constexpr int kMaxNodes = 4096;
-constexpr unsigned short kWalkableFlag = 1;
-// How far from the mesh a point may lie and still be placed on it.
-const float kSearchExtents[3] = {4.0f, 4.0f, 4.0f};
+using namespace navrecipe;
+static_assert(DT_CROWD_ANTICIPATE_TURNS == 1 && DT_CROWD_OBSTACLE_AVOIDANCE == 2 &&
+                  DT_CROWD_OPTIMIZE_VIS == 8 && DT_CROWD_OPTIMIZE_TOPO == 16,
+              "the recipe's crowd flags are DetourCrowd's");
 
 struct NavMeshDeleter {
   void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
@@ -50,36 +49,18 @@ struct DetailDeleter {
   void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-// The four corners of a box's footprint, turned by its yaw.
-void Footprint(const NavBox& box, const Vec3& half, float out[4][3], float y) {
-  const float radians = box.yawDegrees * 3.14159265358979f / 180.0f;
-  const float c = std::cos(radians), s = std::sin(radians);
-  const float corners[4][2] = {
-      {-half.x, -half.z}, {half.x, -half.z}, {half.x, half.z}, {-half.x, half.z}};
-  for (int i = 0; i < 4; ++i) {
-    const float x = corners[i][0], z = corners[i][1];
-    // A turn about y by yaw: x' = x cos + z sin, z' = -x sin + z cos.
-    out[i][0] = box.center.x + x * c + z * s;
-    out[i][1] = y;
-    out[i][2] = box.center.z - x * s + z * c;
-  }
-}
-
-// The crowd's avoidance settings slot the agents use.
-constexpr unsigned char kAvoidanceType = 3;
-
 dtCrowdAgentParams CrowdParams(const NavAgentParams& params) {
+  const AgentSettings a = Agent(params);
   dtCrowdAgentParams p{};
-  p.radius = params.radius;
-  p.height = params.height;
-  p.maxAcceleration = params.maxAcceleration;
-  p.maxSpeed = params.maxSpeed;
-  p.collisionQueryRange = params.radius * 12.0f;
-  p.pathOptimizationRange = params.radius * 30.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (params.steering) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = a.maxAcceleration;
+  p.maxSpeed = a.maxSpeed;
+  p.collisionQueryRange = a.collisionQueryRange;
+  p.pathOptimizationRange = a.pathOptimizationRange;
+  p.updateFlags = a.updateFlags;
   p.obstacleAvoidanceType = kAvoidanceType;
-  p.separationWeight = 0;
+  p.separationWeight = a.separationWeight;
   p.queryFilterType = 0;
   return p;
 }
@@ -177,51 +158,30 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
     return false;
   }
 
-  // Floor triangles: the top face of each box, wound so that they face up.
-  std::vector<float> verts;
-  std::vector<int> tris;
-  for (const NavBox& floor : input.floors) {
-    float corners[4][3];
-    Footprint(floor, floor.halfExtents, corners, floor.center.y + floor.halfExtents.y);
-    const int base = static_cast<int>(verts.size() / 3);
-    for (const auto& corner : corners) verts.insert(verts.end(), corner, corner + 3);
-    for (int t : {0, 2, 1, 0, 3, 2}) tris.push_back(base + t);
-  }
-  const int vertCount = static_cast<int>(verts.size() / 3);
-  const int triCount = static_cast<int>(tris.size() / 3);
-  // Keep whichever winding faces up (a box turned by its yaw keeps its winding, but a mirrored
-  // scale would flip it).
-  for (int t = 0; t < triCount; ++t) {
-    const float* a = &verts[static_cast<size_t>(tris[static_cast<size_t>(t * 3)]) * 3];
-    const float* b = &verts[static_cast<size_t>(tris[static_cast<size_t>(t * 3 + 1)]) * 3];
-    const float* c = &verts[static_cast<size_t>(tris[static_cast<size_t>(t * 3 + 2)]) * 3];
-    const float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const float e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const float upward = e0[2] * e1[0] - e0[0] * e1[2];
-    if (upward < 0)
-      std::swap(tris[static_cast<size_t>(t * 3 + 1)], tris[static_cast<size_t>(t * 3 + 2)]);
-  }
-
+  const FloorMesh floor = FloorTriangles(input.floors);
+  const std::vector<float>& verts = floor.verts;
+  const std::vector<int>& tris = floor.tris;
+  const int vertCount = floor.VertCount();
+  const int triCount = floor.TriCount();
+  const BuildSettings settings = Settings(input, floor);
   rcConfig cfg{};
-  cfg.cs = input.cellSize;
-  cfg.ch = input.cellHeight;
-  cfg.walkableSlopeAngle = input.agentMaxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(input.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(input.agentMaxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(input.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = cfg.cs * 6.0f;
-  cfg.detailSampleMaxError = cfg.ch * 1.0f;
-  rcCalcBounds(verts.data(), vertCount, cfg.bmin, cfg.bmax);
-  // A hair above a cell boundary, so that a floor at a whole number of cells does not round
-  // up into the cell above it (agents would float one cell high).
-  cfg.bmin[1] -= 1.0f - input.cellHeight * 0.01f;
-  cfg.bmax[1] += input.agentHeight + 1.0f;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  cfg.cs = settings.cs;
+  cfg.ch = settings.ch;
+  cfg.walkableSlopeAngle = settings.walkableSlopeAngle;
+  cfg.walkableHeight = settings.walkableHeight;
+  cfg.walkableClimb = settings.walkableClimb;
+  cfg.walkableRadius = settings.walkableRadius;
+  cfg.maxEdgeLen = settings.maxEdgeLen;
+  cfg.maxSimplificationError = settings.maxSimplificationError;
+  cfg.minRegionArea = settings.minRegionArea;
+  cfg.mergeRegionArea = settings.mergeRegionArea;
+  cfg.maxVertsPerPoly = settings.maxVertsPerPoly;
+  cfg.detailSampleDist = settings.detailSampleDist;
+  cfg.detailSampleMaxError = settings.detailSampleMaxError;
+  rcVcopy(cfg.bmin, settings.bmin);
+  rcVcopy(cfg.bmax, settings.bmax);
+  cfg.width = settings.width;
+  cfg.height = settings.height;
 
   rcContext context(false);
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
@@ -252,9 +212,8 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
   // the floor's edges. They are marked rather than rasterised: a hollow box taller than an
   // agent would otherwise be walkable inside.
   for (const NavBox& obstacle : input.obstacles) {
-    float corners[4][3];
-    Footprint(obstacle, obstacle.halfExtents, corners, 0);
-    rcMarkConvexPolyArea(&context, &corners[0][0], 4, obstacle.center.y - obstacle.halfExtents.y,
+    const std::array<float, 12> corners = Footprint(obstacle, 0);
+    rcMarkConvexPolyArea(&context, corners.data(), 4, obstacle.center.y - obstacle.halfExtents.y,
                          obstacle.center.y + obstacle.halfExtents.y, RC_NULL_AREA, *compact);
   }
   if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *compact) ||
@@ -331,12 +290,10 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
     return false;
   }
   crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
-  // Customers walk a few at a time through an open salon: a coarse velocity search steers
-  // them round each other well enough, at a fraction of the finest one's cost.
   dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(kAvoidanceType);
-  avoidance.adaptiveDivs = 5;
-  avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 1;
+  avoidance.adaptiveDivs = kAvoidanceDivs;
+  avoidance.adaptiveRings = kAvoidanceRings;
+  avoidance.adaptiveDepth = kAvoidanceDepth;
   crowd->setObstacleAvoidanceParams(kAvoidanceType, &avoidance);
   mesh_ = std::move(mesh);
   query_ = std::move(query);

@@ -1,0 +1,118 @@
+// The page's loader: fetches the game's files with a progress bar, turns the address's query
+// into the game's command line, and starts the game; says so plainly when this browser
+// cannot run it or a file does not arrive. Registers the service worker that keeps every
+// file for offline visits.
+(function () {
+  const bar = document.querySelector('#bar div');
+  const loading = document.getElementById('loading');
+
+  function fail(message) {
+    loading.hidden = true;
+    const failure = document.getElementById('failure');
+    failure.querySelector('p').textContent = message;
+    failure.hidden = false;
+  }
+
+  // The address's query is the game's command line: ?scene=3&autoplay=1 goes in as
+  // "scene=3", "autoplay=1", which the game reads as --scene 3 --autoplay by its flag table.
+  const commandLine = (query) => [...new URLSearchParams(query)].map(([name, value]) => name + '=' + value);
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    fail('This browser cannot draw the game: it needs WebGL2, which is missing or switched off.');
+    return;
+  }
+
+  // Each file's share of the bar, by its expected size (the real one once it is known).
+  const files = { 'salon.wasm': 0, 'salon.data': 0 };
+  const loaded = {}, total = {};
+  function progress() {
+    let got = 0, all = 0;
+    for (const name in files) {
+      got += loaded[name] || 0;
+      all += total[name] || 1;
+    }
+    bar.style.width = Math.min(100, (100 * got) / Math.max(all, 1)).toFixed(1) + '%';
+  }
+  async function fetchWithProgress(name) {
+    let response;
+    try {
+      response = await fetch(name);
+    } catch (e) {
+      throw new Error(name);
+    }
+    if (!response.ok) throw new Error(name);
+    total[name] = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body || !total[name]) {
+      const buffer = await response.arrayBuffer();
+      loaded[name] = total[name] = buffer.byteLength;
+      progress();
+      return buffer;
+    }
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+      loaded[name] = size;
+      progress();
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes.buffer;
+  }
+
+  // The navigation library starts beside the game's own files; the game waits for it only
+  // when a day first needs to walk someone.
+  const recast = import('./recast/recast-navigation.wasm.js').then((m) => m.default());
+  recast.catch(() => {});
+
+  const levelOf = (line) => (/^\S+ \S+ ([IWE]) /.exec(line) || [])[1];
+  window.Module = {
+    arguments: commandLine(location.search),
+    salonRecast: recast,
+    canvas: document.getElementById('canvas'),
+    print: (line) => console.log(line),
+    // The engine's log goes to standard error; its level letter picks the console's.
+    printErr: (line) => {
+      // A command line the game refuses (an unknown or malformed query parameter).
+      if (/^salon: /.test(line)) {
+        console.error(line);
+        fail('This address asks the game for something it does not know: ' + line.slice(7));
+        return;
+      }
+      const level = levelOf(line);
+      if (level === 'E') console.error(line);
+      else if (level === 'W') console.warn(line);
+      else console.log(line);
+    },
+    onFirstFrame: () => {
+      loading.hidden = true;
+      window.salonFirstFrame = performance.now();
+      document.dispatchEvent(new Event('salon-first-frame'));
+    },
+    onFailure: fail,
+    onAbort: () => fail('The game stopped unexpectedly. Reloading the page starts it again.'),
+  };
+
+  Promise.all([fetchWithProgress('salon.wasm'), fetchWithProgress('salon.data')]).then(
+    ([wasm, data]) => {
+      Module.wasmBinary = wasm;
+      Module.getPreloadedPackage = () => data;
+      const script = document.createElement('script');
+      script.src = 'salon.js';
+      script.onerror = () => fail('A file of the game did not arrive (salon.js). Check the connection and reload.');
+      document.body.appendChild(script);
+    },
+    (e) => fail('A file of the game did not arrive (' + e.message + '). Check the connection and reload.'));
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy: ' + e));
+  }
+})();
