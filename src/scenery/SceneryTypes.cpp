@@ -8,6 +8,7 @@
 #include "scenery/CameraFraming.h"
 #include "scenery/FramingBox.h"
 #include "scenery/Rotator.h"
+#include "scenery/SalonTheme.h"
 #include "scenery/SkyboxManager.h"
 
 namespace salon {
@@ -38,6 +39,7 @@ void RegisterSceneryTypes() {
   types.Register<Rotator>();
   types.Register<CameraFraming>();
   types.Register<FramingBox>();
+  types.Register<SalonTheme>();
   platform::AddSceneValidator(CheckSkies);
 }
 
