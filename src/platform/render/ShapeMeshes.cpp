@@ -77,12 +77,15 @@ void AddBackFaces(MeshData& mesh, size_t firstVertex, size_t firstIndex) {
   for (size_t t = firstIndex; t < indexEnd; ++t) mesh.indices.push_back(mesh.indices[t] + offset);
 }
 
-// Twice the signed area of the outline closed along the axis: negative when it runs
-// clockwise in (radius, height), which puts the outside on the left of the direction of travel.
+// Twice the signed area of the outline (closed along the axis unless it closes on itself, as
+// a ring's does): negative when it runs clockwise in (radius, height), which puts the outside
+// on the left of the direction of travel.
 float OutlineArea(const std::vector<Vec2>& profile) {
   std::vector<Vec2> closed = profile;
-  closed.push_back({0, profile.back().y});
-  closed.push_back({0, profile.front().y});
+  if (profile.front() != profile.back()) {
+    closed.push_back({0, profile.back().y});
+    closed.push_back({0, profile.front().y});
+  }
   float area = 0;
   for (size_t i = 0; i < closed.size(); ++i) {
     const Vec2& a = closed[i];
