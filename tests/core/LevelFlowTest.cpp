@@ -216,6 +216,8 @@ TEST(LevelFlow, TheDebugKeysWorkOnlyWithDebug) {
     EXPECT_EQ(ui->gameEnd, debug) << debug;
     EXPECT_EQ(run.Count("Game Success!"), debug ? 1 : 0) << debug;
     EXPECT_EQ(run.Count("Game Fail!"), 0) << debug;
-    if (!debug) EXPECT_LT(run.Find("Player")->Position().z, before - 0.05f);  // walked down
+    if (!debug) {
+      EXPECT_LT(run.Find("Player")->Position().z, before - 0.05f);  // walked down
+    }
   }
 }
