@@ -25,8 +25,8 @@ class RetryButtonRef : public platform::Component {
 class HairTargetRef : public platform::Component {
   SALON_COMPONENT(HairTargetRef)
 };
-// An image of a station zone's ring that takes the colour of its dye machine (its own
-// alpha stays).
+// A part of a station zone's ring (an image or a flat mesh) that takes the colour of its
+// dye machine; its own alpha stays.
 class ZoneTintRef : public platform::Component {
   SALON_COMPONENT(ZoneTintRef)
 };

@@ -18,11 +18,12 @@ CameraFraming::Key CameraFraming::CurrentKey() const {
   Key key;
   key.width = platform::Screen::PixelWidth();
   key.height = platform::Screen::PixelHeight();
-  if (const platform::GameObject* parent = Owner().Parent())
-    key.parentVersion = parent->TransformVersion();
+  if (const platform::GameObject* parent = Owner().Parent()) {
+    key.origin = parent->LocalPosition();
+    key.originTurn = parent->LocalRotation();
+  }
   key.turn = Owner().LocalRotation();
-  if (const auto* camera = Owner().GetComponent<platform::Camera>())
-    key.fieldOfView = camera->fieldOfView;
+  if (const platform::Camera* camera = camera_.Get()) key.fieldOfView = camera->fieldOfView;
   return key;
 }
 
@@ -36,6 +37,7 @@ void CameraFraming::LateUpdate() {
 }
 
 void CameraFraming::Fit() {
+  camera_ = Owner().GetComponent<platform::Camera>();
   corners_.clear();
   for (const FramingBox* box : platform::World::Current()->FindObjectsOfType<FramingBox>()) {
     if (!box->Enabled()) continue;
@@ -49,7 +51,7 @@ void CameraFraming::Fit() {
 
 void CameraFraming::Place() {
   fitted_ = CurrentKey();
-  const auto* camera = Owner().GetComponent<platform::Camera>();
+  const platform::Camera* camera = camera_.Get();
   if (!camera || camera->orthographic || corners_.empty() || fitted_.height <= 0) return;
   const float aspect = static_cast<float>(fitted_.width) / static_cast<float>(fitted_.height);
   const float tanHalf = std::tan(camera->fieldOfView * platform::kDegToRad * 0.5f);

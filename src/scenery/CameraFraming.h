@@ -10,10 +10,10 @@
 // the screen's size, the camera's turn or its field of view changes.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/base/Math.h"
+#include "platform/graphics/Camera.h"
 #include "platform/scene/Component.h"
 
 namespace salon {
@@ -43,20 +43,24 @@ class CameraFraming : public platform::Component {
   void Fit();
 
  private:
+  // What the fit depends on besides the layout: the screen, the origin's place and turn (it
+  // only ever turns) and the camera's own angle and lens.
   struct Key {
     int width = 0, height = 0;
-    uint64_t parentVersion = 0;
+    platform::Vec3 origin{0, 0, 0};
+    platform::Quat originTurn{1, 0, 0, 0};
     platform::Quat turn{1, 0, 0, 0};
     float fieldOfView = 0;
     bool operator==(const Key& o) const {
-      return width == o.width && height == o.height && parentVersion == o.parentVersion &&
-             turn == o.turn && fieldOfView == o.fieldOfView;
+      return width == o.width && height == o.height && origin == o.origin &&
+             originTurn == o.originTurn && turn == o.turn && fieldOfView == o.fieldOfView;
     }
   };
   Key CurrentKey() const;
   void Place();
 
   bool read_ = false;
+  platform::Ref<platform::Camera> camera_;
   Key fitted_;
   std::vector<platform::Vec3> corners_;
 };

@@ -1,5 +1,6 @@
 #include "scenery/SalonTheme.h"
 
+#include "platform/app/Engine.h"
 #include "platform/base/Prefs.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -28,10 +29,16 @@ void SalonTheme::Apply(int32_t index) {
       if (GameObject* object = piece.Get()) object->SetActive(false);
   for (const auto& piece : look.decor)
     if (GameObject* object = piece.Get()) object->SetActive(true);
-  if (look.swaps.empty()) return;
+  std::vector<MaterialSwap> swaps = look.swaps;
+  if (!look.suffix.empty() && Engine::HasCurrent())
+    for (const auto& base : themed)
+      if (base)
+        if (Material* own = Engine::Current().Assets().Find<Material>(base->Name() + look.suffix))
+          swaps.push_back({base, own});
+  if (swaps.empty()) return;
   for (MeshRenderer* renderer : World::Current()->FindObjectsOfType<MeshRenderer>(true))
     for (Ref<Material>& slot : renderer->materials)
-      for (const MaterialSwap& swap : look.swaps)
+      for (const MaterialSwap& swap : swaps)
         if (swap.from && swap.to && slot == swap.from.Get()) {
           slot = swap.to;
           break;

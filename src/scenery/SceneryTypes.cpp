@@ -31,6 +31,7 @@ void CheckSkies(const platform::World& scene, const std::string& file,
       errors.push_back({file, path, "SkyboxManager.changeSceneCycle", "must be at least 1"});
   }
 }
+
 }  // namespace
 
 void RegisterSceneryTypes() {

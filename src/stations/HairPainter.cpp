@@ -4,6 +4,7 @@
 
 #include "core/Helper.h"
 #include "core/SceneMarkers.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
@@ -54,9 +55,14 @@ void HairPainter::SetColor(platform::Material* material, int32_t index) {
       effect->SetStartColor(material->color);
   // The ring on the floor in front of the machine shows its colour too.
   if (DetectPlayer* zone = _detectPlayer.Get())
-    for (ZoneTintRef* tint : zone->Owner().GetComponentsInChildren<ZoneTintRef>(true))
+    for (ZoneTintRef* tint : zone->Owner().GetComponentsInChildren<ZoneTintRef>(true)) {
+      const platform::Color& c = material->color;
       if (platform::Image* image = tint->Owner().GetComponent<platform::Image>())
-        image->color = {material->color.r, material->color.g, material->color.b, image->color.a};
+        image->color = {c.r, c.g, c.b, image->color.a};
+      if (auto* disc = tint->Owner().GetComponent<platform::MeshRenderer>())
+        if (platform::Material* own = disc->GetMaterial())
+          own->color = {c.r, c.g, c.b, own->color.a};
+    }
 }
 
 void HairPainter::GetHair() {

@@ -20,7 +20,6 @@
 #include "platform/graphics/Light.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/graphics/MeshShape.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/graphics/Sky.h"
 #include "platform/graphics/Sprite.h"
@@ -354,21 +353,14 @@ TEST_F(RenderSceneTest, AnOutlineDrawsADarkEdgeAroundTheShape) {
 }
 
 TEST_F(RenderSceneTest, AShapeDescribedAsDataTakesThePlaceOfTheMesh) {
-  // A ring turned about the up axis: the middle shows the floor through it.
-  auto ring = std::make_unique<MeshShape>("TestRing");
-  ShapePart part;
-  part.kind = "lathe";
-  part.profile = {{0.3f, 0.1f}, {0.5f, 0.1f}, {0.5f, -0.1f}, {0.3f, -0.1f}, {0.3f, 0.1f}};
-  part.segments = 32;
-  ring->parts = {part};
-  auto* shape = dynamic_cast<MeshShape*>(engine_->Assets().Add(std::move(ring)));
+  // A ring turned about the up axis (meshes/ring.json): the middle shows the floor through it.
   GameObject* ball = Scene().FindByName("Ball");
   ball->SetLocalScale(Vec3(2));
   ball->SetEulerAngles({-55, 0, 0});  // the ring's face towards the camera
   const Rgb yellow = FromColor(MaterialNamed("Ball").color);
   const Vec2 middle = OnScreen(ball->Position());
   EXPECT_TRUE(Near(Draw().AtCanvas(middle), yellow, 90)) << "a ball first";
-  ball->GetComponent<MeshRenderer>()->shape = shape;
+  ball->GetComponent<MeshRenderer>()->mesh = "@TestRing";
   const Picture drawn = Draw();
   EXPECT_FALSE(Near(drawn.AtCanvas(middle), yellow, 90)) << drawn.AtCanvas(middle);
   const Vec2 onRing = OnScreen(ball->Position() - Vec3(0.8f, 0, 0));

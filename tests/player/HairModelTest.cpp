@@ -10,6 +10,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleEffect.h"
+#include "platform/render/ShapeLibrary.h"
 #include "platform/render/ShapeMeshes.h"
 
 using testsupport::GameRun;
@@ -98,12 +99,19 @@ std::set<int> Occupied(const platform::MeshData& mesh) {
   return cells;
 }
 
+platform::ShapeLibrary& GameShapes() {
+  static platform::ShapeLibrary shapes(std::string(SALON_SOURCE_DIR) + "/assets");
+  return shapes;
+}
+
 platform::MeshData StyleMesh(const GameObject& variant) {
   platform::MeshData all;
   const auto* renderer = variant.GetComponent<platform::MeshRenderer>();
-  if (!renderer || !renderer->shape) return all;
-  for (int32_t slot = 0; slot < renderer->shape->SlotCount(); ++slot) {
-    const platform::MeshData part = platform::BuildShape(*renderer->shape, slot);
+  if (!renderer || renderer->mesh.empty() || renderer->mesh.front() != '@') return all;
+  const platform::MeshShape* shape = GameShapes().Find(renderer->mesh.substr(1));
+  if (!shape) return all;
+  for (int32_t slot = 0; slot < shape->SlotCount(); ++slot) {
+    const platform::MeshData part = platform::BuildShape(*shape, slot);
     all.vertices.insert(all.vertices.end(), part.vertices.begin(), part.vertices.end());
   }
   all.ComputeBounds();
@@ -144,14 +152,16 @@ TEST(HairModel, EveryStyleIsAShapeOfItsOwnLargeEnoughOnTheBelt) {
 }
 
 TEST(HairModel, EveryMeshShapeOfTheGameBuildsInEverySlot) {
-  GameRun run(kYard);
-  const auto shapes = run.engine->Assets().All<platform::MeshShape>();
-  EXPECT_GE(shapes.size(), 7u);
-  for (const platform::MeshShape* shape : shapes)
+  EXPECT_TRUE(GameShapes().Problems().empty()) << GameShapes().Problems().front();
+  const std::vector<std::string> names = GameShapes().Names();
+  EXPECT_GE(names.size(), 7u);
+  for (const std::string& name : names) {
+    const platform::MeshShape* shape = GameShapes().Find(name);
     for (int32_t slot = 0; slot < shape->SlotCount(); ++slot) {
       std::vector<std::string> problems;
       EXPECT_GT(platform::BuildShape(*shape, slot, &problems).indices.size(), 0u)
           << shape->Name() << " slot " << slot;
       EXPECT_TRUE(problems.empty()) << problems.front();
     }
+  }
 }

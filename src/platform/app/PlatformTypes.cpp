@@ -61,7 +61,6 @@ void RegisterPlatformTypes() {
   // asset libraries, by folder under assets/
   AssetDatabase::RegisterType<Material>("materials");
   AssetDatabase::RegisterType<Sprite>("sprites");
-  AssetDatabase::RegisterType<MeshShape>("meshes");
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // MeshRenderer: draws a mesh on its object with its materials. The mesh is a built-in shape
 // ("box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "torus", "plane", "quad")
-// or a glTF file under assets ("models/chair.gltf"), or, when `shape` is set, a mesh shape
-// described as data ("@HairBob", from assets/meshes; it takes the place of `mesh`). Built-in
+// a glTF file under assets ("models/chair.gltf"), or a mesh shape described as data
+// ("@HairBob", from assets/meshes/*.json; see MeshShape.h). Built-in
 // shapes fill the 1 x 1 x 1 box around the object's origin (Meshes.h gives each one's size);
 // a glTF model's parts and a shape's slots take material slots in order, each drawn in its
 // slot's colour (times a glTF model's base colour).
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/graphics/Material.h"
-#include "platform/graphics/MeshShape.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -21,14 +20,12 @@ class MeshRenderer : public Component {
   SALON_COMPONENT(MeshRenderer)
  public:
   std::string mesh = "box";
-  Ref<MeshShape> shape;
   std::vector<Ref<Material>> materials;
   bool castShadows = true;
 
   template <class F>
   static void Declare(F& f) {
     f.Field("mesh", &MeshRenderer::mesh);
-    f.Field("shape", &MeshRenderer::shape);
     f.Field("materials", &MeshRenderer::materials);
     f.Field("castShadows", &MeshRenderer::castShadows);
   }

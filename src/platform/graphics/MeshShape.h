@@ -1,9 +1,10 @@
-// MeshShape: a mesh described as data (assets/meshes/*.json) and built by the renderer the
-// first time something draws it, so a headless day never spends time on it. A shape is a
-// list of parts; each part is a surface of revolution ("lathe"), a tube along a path
-// ("tube"), or a built-in shape ("sphere", "box", ..., see Meshes.h), placed by its own
-// position, rotation and scale and optionally repeated around the up axis. Parts with the
-// same `slot` become one mesh drawn with the renderer's material of that slot.
+// MeshShape: a mesh described as data (assets/meshes/*.json, named by a renderer's mesh as
+// "@HairBun"), read and built by the renderer the first time something draws it, so a
+// headless day never spends time on it. A shape is a list of parts; each part is a surface
+// of revolution ("lathe"), a tube along a path ("tube"), or a built-in shape ("sphere",
+// "box", ..., see render/Meshes.h), placed by its own position, rotation and scale and
+// optionally repeated around the up axis. Parts with the same `slot` become one mesh drawn
+// with the renderer's material of that slot.
 //
 //   "HairBun": {"parts": [
 //     {"kind": "lathe", "profile": [[0, 0.2], [0.3, 0.1], [0.34, -0.2]], "subdivide": 2},
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/scene/Asset.h"
 
 namespace platform {
 
@@ -83,12 +83,10 @@ struct ShapePart {
   }
 };
 
-class MeshShape : public Asset {
+class MeshShape {
  public:
-  static constexpr const char* kKind = "mesh shape";
-  const char* Kind() const override { return kKind; }
-
-  explicit MeshShape(std::string name) : Asset(std::move(name)) {}
+  explicit MeshShape(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
 
   std::vector<ShapePart> parts;
 
@@ -99,6 +97,9 @@ class MeshShape : public Asset {
 
   // The number of material slots the shape uses (its highest slot + 1; at least 1).
   int32_t SlotCount() const;
+
+ private:
+  std::string name_;
 };
 
 }  // namespace platform

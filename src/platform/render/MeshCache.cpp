@@ -48,6 +48,24 @@ GpuMesh::GpuMesh(const MeshData& data)
 const GpuModel* MeshCache::Get(const std::string& name) {
   if (auto it = models_.find(name); it != models_.end()) return it->second.get();
   std::unique_ptr<GpuModel>& model = models_[name];
+  if (!name.empty() && name.front() == '@') {
+    const MeshShape* shape = shapes_.Find(name.substr(1));
+    if (!shapeProblemsTold_) {
+      shapeProblemsTold_ = true;
+      for (const std::string& problem : shapes_.Problems()) Log::EngineWarning(problem);
+    }
+    if (!shape) {
+      Log::EngineWarning("mesh \"" + name + "\": no such mesh shape under meshes/");
+      return nullptr;
+    }
+    model = std::make_unique<GpuModel>();
+    std::vector<std::string> problems;
+    for (int32_t slot = 0; slot < shape->SlotCount(); ++slot)
+      model->parts.push_back(
+          {std::make_unique<GpuMesh>(BuildShape(*shape, slot, &problems)), {1, 1, 1, 1}, {}});
+    for (const std::string& problem : problems) Log::EngineWarning("mesh shape " + problem);
+    return model.get();
+  }
   MeshData data;
   if (BuildPrimitive(name, data)) {
     model = std::make_unique<GpuModel>();
@@ -75,18 +93,6 @@ const GpuModel* MeshCache::Get(const std::string& name) {
   }
   return model.get();
 #endif
-}
-
-const GpuModel* MeshCache::Get(const MeshShape& shape) {
-  std::unique_ptr<GpuModel>& model = shapes_[shape.Name()];
-  if (model) return model.get();
-  model = std::make_unique<GpuModel>();
-  std::vector<std::string> problems;
-  for (int32_t slot = 0; slot < shape.SlotCount(); ++slot)
-    model->parts.push_back(
-        {std::make_unique<GpuMesh>(BuildShape(shape, slot, &problems)), {1, 1, 1, 1}, {}});
-  for (const std::string& problem : problems) Log::EngineWarning("mesh shape " + problem);
-  return model.get();
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // MeshCache: the GPU copies of the meshes renderers name: built-in shapes and mesh shapes
-// described as data, made on first use, and glTF models under the assets folder, read once.
-// A name that gives no mesh is reported once and draws nothing.
+// described as data ("@Name"), made on first use, and glTF models under the assets folder,
+// read once. A name that gives no mesh is reported once and draws nothing.
 #pragma once
 
 #include <map>
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/graphics/MeshShape.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/ShapeLibrary.h"
 
 namespace platform {
 
@@ -47,17 +47,16 @@ struct GpuModel {
 
 class MeshCache {
  public:
-  explicit MeshCache(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
+  explicit MeshCache(std::string assetsRoot) : root_(assetsRoot), shapes_(std::move(assetsRoot)) {}
 
   // The model for a renderer's mesh name; null when there is none.
   const GpuModel* Get(const std::string& name);
-  // The model of a shape described as data: one part per material slot.
-  const GpuModel* Get(const MeshShape& shape);
 
  private:
   std::string root_;
   std::map<std::string, std::unique_ptr<GpuModel>> models_;
-  std::map<std::string, std::unique_ptr<GpuModel>> shapes_;
+  ShapeLibrary shapes_;
+  bool shapeProblemsTold_ = false;
 };
 
 }  // namespace platform

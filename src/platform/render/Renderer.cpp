@@ -315,8 +315,7 @@ void Renderer::Impl::Gather(World& world) {
 void Renderer::Impl::GatherMeshes(World& world) {
   for (const MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->Enabled()) continue;
-    const MeshShape* shape = renderer->shape.Get();
-    const GpuModel* model = shape ? meshes->Get(*shape) : meshes->Get(renderer->mesh);
+    const GpuModel* model = meshes->Get(renderer->mesh);
     if (!model) continue;
     const glm::mat4 toWorld = renderer->Owner().LocalToWorld();
     const size_t slots = renderer->materials.size();
