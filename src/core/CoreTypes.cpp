@@ -4,6 +4,7 @@
 #include "core/FtueManager.h"
 #include "core/GameManager.h"
 #include "core/LevelChanger.h"
+#include "core/LevelChecks.h"
 #include "core/LevelManager.h"
 #include "core/ReadSceneNames.h"
 #include "core/SceneMarkers.h"
@@ -34,6 +35,7 @@ void RegisterCoreTypes() {
   types.Register<PieceStandRef>();
   types.Register<ZoneTintRef>();
   types.Register<InputReferencePointRef>();
+  platform::AddSceneStartCheck(CheckLevelCanFinish);
 }
 
 }  // namespace salon

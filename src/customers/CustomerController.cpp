@@ -86,6 +86,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
   hairStatus = pieceHair && wish && wish->CompairHair(pieceStyle, pieceColor);
   if (!wish) Helper::LogError("CustomerController: no wish bubble (_hairUIController)", &Owner());
   Helper::Log("Hair Status is", hairStatus);
+  if (GameManager* game = GameManager::Instance()) game->Served(hairStatus);
 
   const platform::Ref<CustomerController> self(this);
   platform::Tweens::LocalJump(hair, platform::Vec3(0, -1, 0), 1, 1, 0.5f)

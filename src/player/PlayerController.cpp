@@ -10,6 +10,7 @@
 #include "economy/Money.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Bind.h"
 #include "platform/scene/GameObject.h"
@@ -73,7 +74,9 @@ void PlayerController::Update() {
     animation->ChangeSpeed(Helper::Map(0, 10, 0, 1, glm::length(mover->Velocity())));
 
   const float dt = Time::DeltaTime();
-  const Vec3 displacement = Vec3(horizontal, 0, vertical) * dt * speed;
+  // The stick means the screen: its axes turn with the view.
+  const ViewAxes view = FloorAxesOfView();
+  const Vec3 displacement = (view.right * horizontal + view.forward * vertical) * dt * speed;
   mover->Move(displacement);
 
   if (displacement == Vec3(0)) return;  // a released stick keeps the facing
@@ -122,6 +125,19 @@ void PlayerController::StartCarryPose(Ref<GameObject> piece) {
                                            Tweens::Scale(*object, Vec3(2, 2, 2), 0.25f);
                                          }),
                                     0.01f));
+}
+
+PlayerController::ViewAxes PlayerController::FloorAxesOfView() {
+  ViewAxes axes;
+  const Camera* camera = Camera::Main();
+  if (!camera) return axes;
+  const Vec3 look = camera->Owner().Forward();
+  const Vec3 forward(look.x, 0, look.z);
+  // A camera looking straight down keeps the world's axes.
+  if (glm::length(forward) < 1e-4f) return axes;
+  axes.forward = glm::normalize(forward);
+  axes.right = Vec3(axes.forward.z, 0, -axes.forward.x);
+  return axes;
 }
 
 GameObject* PlayerController::GiveHair() {

@@ -4,6 +4,7 @@
 
 #include "core/Helper.h"
 #include "core/SceneMarkers.h"
+#include "platform/base/Log.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
@@ -84,7 +85,7 @@ void HairPainter::PoseHeldPiece() {
   platform::GameObject* piece = hair.Get();
   if (!piece) return;
   platform::Tweens::Scale(*piece, platform::Vec3(1, 1, 1), 0.25f);
-  Helper::Log("HP: Name :", piece);
+  platform::Log::Info("HP: Name :" + piece->Name());
   platform::Tweens::LocalJump(*piece, kHeldPosition, 2, 1, 0.5f);
   platform::Tweens::LocalRotate(*piece, platform::Vec3(0, 0, 0), 0.5f);
 }

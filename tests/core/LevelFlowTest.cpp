@@ -2,6 +2,7 @@
 // and failure with their panels and reports, and the way to the next level or a retry.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -162,6 +163,24 @@ TEST(LevelFlow, ASecondNextPressSoundsButAdvancesOnce) {
   EXPECT_EQ(platform::Prefs::GetInt("GameLevel", 0), 5);
   EXPECT_EQ(run.Scene().Name(), "Level05");
   EXPECT_EQ(AnalyticsLines(run).size(), 1u);
+}
+
+// The last whole number a day can have: the next press keeps it instead of wrapping round to a
+// negative level, and a retry count at the limit stays there too.
+TEST(LevelFlow, TheLevelAndTheRetryCountStopAtTheLargestNumber) {
+  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+  GameRun run("Level01");
+  platform::Prefs::SetInt("GameLevel", kLargest);
+  platform::Prefs::SetInt("level_reload_button_click", kLargest);
+  run.RunFor(0.1);
+  auto* levels = salon::LevelManager::Instance();
+  levels->currentLevel = kLargest;
+  levels->NextScene();
+  run.RunFor(0.9);
+  EXPECT_EQ(platform::Prefs::GetInt("GameLevel", 0), kLargest);
+  EXPECT_EQ(run.Scene().Name(), "Level01");  // 2147483647 mod 11 is 1
+  salon::LevelManager::Instance()->RestartCurrentScene();
+  EXPECT_EQ(platform::Prefs::GetInt("level_reload_button_click", 0), kLargest);
 }
 
 TEST(LevelFlow, SceneIndexCyclesPastTheLastLevel) {

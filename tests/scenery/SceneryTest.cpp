@@ -1,6 +1,7 @@
 // The sky by level, the room's look by day, the turn controls and the hidden level menu.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -17,6 +18,10 @@
 #include "settings/GA_EventManager.h"
 
 using testsupport::GameRun;
+
+namespace {
+constexpr double kFrameLength = 1.0 / 60.0;
+}  // namespace
 
 TEST(Sky, ChangesEverySixthLevelAndNeverPicksTheLastByLevel) {
   struct Case {
@@ -61,6 +66,31 @@ TEST(Rotation, TurnsRaiseOneEventEachAndSettleOnQuarterTurns) {
   EXPECT_EQ(stats->rightRotates, 2);
   salon::UIManager::Instance()->SuccessGame();
   EXPECT_FALSE(rotator->Owner().GetChild(0)->ActiveSelf());
+}
+
+// The two presses 0.3 s apart (and a third straight after): each press finishes the
+// running turn first, so the view comes to rest on the quarter grid.
+TEST(Rotation, QuickPressesStillComeToRestOnQuarterTurns) {
+  GameRun run("Level01");
+  run.RunFor(0.05);
+  auto* rotator = salon::Rotator::Instance();
+  platform::GameObject* origin = rotator->_cameraOriginRef.Get();
+  ASSERT_NE(origin, nullptr);
+  const auto yaw = [&] {
+    const platform::Vec3 forward = origin->Forward();
+    return std::atan2(forward.x, forward.z) * 57.2957795f;
+  };
+  rotator->RotateLeft();
+  run.RunFor(0.3);
+  rotator->RotateLeft();
+  run.RunFor(1.2);
+  EXPECT_NEAR(std::abs(yaw()), 180, 0.01);
+  rotator->RotateRight();
+  run.RunFor(kFrameLength);
+  rotator->RotateRight();
+  rotator->RotateRight();
+  run.RunFor(1.2);
+  EXPECT_NEAR(yaw(), -90, 0.01);
 }
 
 TEST(Rotation, A2DLevelIgnoresTurns) {

@@ -24,6 +24,10 @@ TEST_F(StationRun, FinishedPieceWaitsThenIsThrownAway) {
   const double handedOver = HandOverTo(A(), kInA);
   GameObject* piece = A().hair.Get();
   ASSERT_NE(piece, nullptr);
+  run.RunFor(0.15);
+  const auto posed = run.TimeOf("HP: Name :" + piece->Name());  // no blank before the name
+  ASSERT_TRUE(posed);
+  EXPECT_NEAR(*posed, handedOver + 0.1, 0.04);
   Stand(kAway);
   const double ready = RunUntilTrue([&] { return A()._printerStatus == Printer::Ready; }, 7);
   EXPECT_NEAR(ready - handedOver, 6.25, 0.04);

@@ -6,6 +6,8 @@
 // within stoppingDistance).
 #pragma once
 
+#include <string>
+
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -64,6 +66,8 @@ class NavMeshAgent : public Component {
   bool destinationSnapped_ = false;
   // The backend's id for this agent while it walks the mesh; -1 when it has none.
   int backendId_ = -1;
+  // Why its sizes were refused (logged once); it stands until they are sound again.
+  std::string refusedFor_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationLimits.h"
 #include "platform/scene/World.h"
 
 namespace platform {
@@ -100,6 +101,11 @@ bool NavigationSystem::Rebuild(World& world) {
       agent->requested_ = false;
       agent->destinationSnapped_ = false;
     }
+  if (const std::string problem = CheckBuildInput(input); !problem.empty()) {
+    Log::EngineError("navigation: no walkable floor is built for scene \"" + world.Name() +
+                     "\": " + problem);
+    return false;
+  }
   if (!backend_->Build(input, error)) {
     // A scene without floor simply has no walking; say so once, and only if someone walks.
     if (!agents_.empty() && !warnedNoFloor_) {
@@ -129,10 +135,24 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 
 void NavigationSystem::PlaceAgent(NavMeshAgent& agent) {
   if (agent.backendId_ >= 0 || dirty_ || !backend_->HasMesh()) return;
+  if (!AgentFits(agent)) return;
   agent.backendId_ = backend_->AddAgent(agent.Owner().Position(), ParamsOf(agent, false));
   agent.requested_ = false;
   if (agent.backendId_ < 0)
     Log::Warning("navigation: " + agent.Owner().Path() + " stands too far from the walkable floor");
+}
+
+bool NavigationSystem::AgentFits(NavMeshAgent& agent) {
+  const std::string problem = CheckAgentParams(ParamsOf(agent, false));
+  if (problem.empty()) {
+    agent.refusedFor_.clear();
+    return true;
+  }
+  // Said once for as long as the sizes stay wrong; the agent stands where it is.
+  if (agent.refusedFor_ != problem)
+    Log::EngineError("navigation: " + agent.Owner().Path() + " does not walk: its " + problem);
+  agent.refusedFor_ = problem;
+  return false;
 }
 
 void NavigationSystem::SyncAgent(NavMeshAgent& agent, bool newDestination) {
@@ -164,6 +184,11 @@ void NavigationSystem::Step(float dt) {
   for (const Ref<NavMeshAgent>& ref : agents) {
     NavMeshAgent* agent = ref.Get();
     SyncAgent(*agent);
+    if (agent->backendId_ >= 0 && !AgentFits(*agent)) {
+      backend_->RemoveAgent(agent->backendId_);
+      agent->backendId_ = -1;
+      agent->requested_ = false;
+    }
     if (agent->backendId_ >= 0)
       backend_->SetAgentParams(agent->backendId_, ParamsOf(*agent, agent->requested_));
   }

@@ -44,6 +44,8 @@ class NavigationSystem : public Subsystem {
 
  private:
   void PlaceAgent(NavMeshAgent& agent);
+  // False (said once) when the agent's sizes are beyond what the library can walk.
+  bool AgentFits(NavMeshAgent& agent);
   void Step(float dt);
 
   std::unique_ptr<NavigationBackend> backend_;
