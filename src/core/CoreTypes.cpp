@@ -32,6 +32,8 @@ void RegisterCoreTypes() {
   types.Register<RestartButtonRef>();
   types.Register<RetryButtonRef>();
   types.Register<HairTargetRef>();
+  types.Register<PieceStandRef>();
+  types.Register<ZoneTintRef>();
   types.Register<InputReferencePointRef>();
   platform::AddSceneStartCheck(CheckLevelCanFinish);
 }

@@ -16,6 +16,9 @@ class WishPictures {
  public:
   // Side of a picture, in pixels.
   static constexpr int kSize = 64;
+  // The distinct patterns; colour index c wears pattern c modulo this, here and on the
+  // palette's materials (platform::Material::Pattern 0..7, in the same order).
+  static constexpr int kPatterns = 8;
 
   // The picture table: entry c + s * (palette size) shows style s in palette colour c, so
   // row s holds style s in colours 0, 1, 2, ... Pictures are made on first request and found

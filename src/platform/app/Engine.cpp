@@ -12,6 +12,7 @@
 #include "platform/base/Time.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/ShapeLibrary.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/Audio.h"
@@ -447,7 +448,10 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
   ValidatedBuild() = build;
   assets.LoadLibraries(errors);
   CheckSoundFiles(assetsDir, errors);
+  ShapeLibrary shapes(assetsDir);
+  shapes.Check(errors);
   for (const std::string& name : assets.TemplateNames()) assets.Template(name, errors);
+  shapes.CheckNames(assets.Prototypes(), "templates", errors);
   // Every scene of the build, and every scene file under the assets folder.
   std::vector<std::string> scenes = build;
   for (const std::string& file : Files::List(assets.PathOf("scenes"), ".json")) {
@@ -459,6 +463,7 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
     SceneLoader loader(assets);
     if (!loader.LoadScene(path, scene, errors)) continue;
     ValidateScene(scene, path, errors);
+    shapes.CheckNames(scene, path, errors);
   }
   ValidatedBuild().clear();
   for (const LoadError& e : errors) std::fprintf(out, "%s\n", e.Text().c_str());

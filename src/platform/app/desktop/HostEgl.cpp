@@ -1,5 +1,6 @@
 // The desktop headless host: the plain headless loop, or with --render every frame drawn
-// offscreen through surfaceless EGL (no display server needed).
+// offscreen through surfaceless EGL (no display server needed); a run that asks for a
+// screenshot draws from the screenshot's frame on.
 #include <cstdio>
 
 #include "platform/app/Host.h"
@@ -63,7 +64,9 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
       if (options.maxTime < 0) break;
       continue;
     }
-    renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
+    // A run that waits for its picture draws nothing before it: those frames are never seen.
+    if (host.screenshotFile.empty() || screenshot.Taken())
+      renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
     timings.EndDraw();
   }
   return 0;
