@@ -239,6 +239,8 @@ void Engine::SwitchScene(int index) {
     World::SetCurrent(nullptr);
     world_.reset();
   }
+  // A new scene starts at the game's pace, whatever paused the last one.
+  Time::SetTimeScale(1);
   world_ = std::make_unique<World>(World::Kind::Scene, Files::Stem(path));
   world_->Tweens().SetSeed(config_.seed * 7919u + static_cast<uint64_t>(index) + 1u);
   World::SetCurrent(world_.get());
@@ -276,17 +278,20 @@ void Engine::Frame(double dt) {
   Time::BeginFrame(dt);
   const double now = Time::NowPrecise();
   const uint64_t frame = Time::FrameCount();
+  const bool paused = Time::Paused();
+  const double gameDt = paused ? 0.0 : dt * Time::TimeScale();
   timings_.BeginFrame(frame, now);
-  // 2. input
+  // 2. input (scripts keep their own clock, which runs on through a pause)
   if (hasScript_)
-    script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
+    script_.Apply(Time::SinceStartupPrecise(),
+                  [this](const std::string& name) { HandleScriptedClick(name); });
   for (auto& system : subsystems_) system->BeginFrame(world);
   timings_.EndStage(FrameStage::Input);
   // 3. start
   world.RunStarts();
   timings_.EndStage(FrameStage::Start);
   // 4. physics, at fixed steps
-  physicsAccumulator_ += dt;
+  physicsAccumulator_ += gameDt;
   const double step = config_.physicsStep;
   int steps = 0;
   while (physicsAccumulator_ + 1e-9 >= step && steps < 8) {
@@ -303,17 +308,17 @@ void Engine::Frame(double dt) {
   timings_.EndStage(FrameStage::Start);
   // 5. update
   world.RunUpdate();
-  for (auto& system : subsystems_) system->Update(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->Update(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::Update);
-  // 6. routines
-  world.Routines().Resume(now, frame);
+  // 6. routines (a paused game's routines wait, even for a frame or a condition)
+  if (!paused) world.Routines().Resume(now, frame);
   timings_.EndStage(FrameStage::Routines);
   // 7. tweens
-  world.Tweens().Update(static_cast<float>(dt), frame);
+  world.Tweens().Update(static_cast<float>(gameDt), frame, static_cast<float>(dt));
   timings_.EndStage(FrameStage::Tweens);
   // 8. late update
   world.RunLateUpdate();
-  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::LateUpdate);
   // 9. destruction
   world.FlushDestroyed(now);
@@ -366,7 +371,7 @@ Json Engine::Snapshot() const {
 void Engine::WriteDueSnapshots() {
   const auto& times = config_.snapshotTimes;
   if (config_.snapshotFile.empty()) return;
-  const double now = Time::NowPrecise();
+  const double now = Time::SinceStartupPrecise();
   bool due = false;
   while (nextSnapshot_ < times.size() && times[nextSnapshot_] <= now + 1e-6) {
     ++nextSnapshot_;

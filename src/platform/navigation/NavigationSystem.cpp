@@ -277,7 +277,7 @@ void NavigationSystem::SyncAgent(NavMeshAgent& agent, bool newDestination) {
 void NavigationSystem::Update(World& world, float dt) {
   if (&world != world_ || !backend_->Ready()) return;
   if (dirty_) Rebuild(world);
-  if (!backend_->HasMesh()) return;
+  if (!backend_->HasMesh() || dt <= 0) return;  // a paused frame moves nobody
   Step(dt);
 }
 
