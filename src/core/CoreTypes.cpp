@@ -4,6 +4,7 @@
 #include "core/FtueManager.h"
 #include "core/GameManager.h"
 #include "core/LevelChanger.h"
+#include "core/LevelChecks.h"
 #include "core/LevelManager.h"
 #include "core/ReadSceneNames.h"
 #include "core/SceneMarkers.h"
@@ -32,6 +33,7 @@ void RegisterCoreTypes() {
   types.Register<RetryButtonRef>();
   types.Register<HairTargetRef>();
   types.Register<InputReferencePointRef>();
+  platform::AddSceneStartCheck(CheckLevelCanFinish);
 }
 
 }  // namespace salon
