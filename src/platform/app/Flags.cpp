@@ -10,6 +10,7 @@ std::vector<FlagInfo>& Table() {
       {"--help", "", "print this list and exit"},
       {"--headless", "", "run without a window, frames of --dt seconds"},
       {"--validate", "", "check every scene and template, print one line per problem"},
+      {"--bake-navmesh", "DIR", "store every level's navigation mesh in DIR for later runs"},
       {"--assets", "DIR", "the assets folder (default: the one installed with the game)"},
       {"--scene", "NAME|INDEX|FILE", "the scene to start in: a name, a build index or a file"},
       {"--seed", "N", "the random seed (headless runs use 1 unless given)"},
