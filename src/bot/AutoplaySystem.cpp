@@ -1,15 +1,19 @@
 #include "bot/AutoplaySystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "bot/Autoplayer.h"
+#include "core/GameManager.h"
 #include "core/UIManager.h"
+#include "economy/CollectableUIManager.h"
 #include "platform/app/Flags.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/base/Time.h"
+#include "settings/GA_EventManager.h"
 
 namespace salon {
 
@@ -84,15 +88,51 @@ bool ParseAutoplayOptions(const RunOptions& run, AutoplayOptions& options, std::
 
 namespace {
 
-struct DayResult {
-  bool success = false;
-  int well = 0, badly = 0, timedOut = 0, cash = 0;
-  double timeToSuccess = 0;
+// What the game itself counted of the day, read before the day's scene goes.
+void ReadTally(AutoplayDay& day) {
+  if (const GameManager* game = GameManager::Instance()) {
+    day.customers = game->customerSpawnAmount;
+    day.well = game->servedWell;
+    day.badly = game->servedBadly;
+    day.timedOut = game->leftUnserved;
+  }
+  if (const CollectableUIManager* cash = CollectableUIManager::Instance())
+    day.cash = cash->counter - cash->startCounter;
+}
+
+// Each error line once, under the report's name.
+void PrintErrors(const std::vector<std::string>& errors, const std::string& where) {
+  std::vector<std::string> said;
+  for (const std::string& error : errors) {
+    if (std::find(said.begin(), said.end(), error) != said.end()) continue;
+    said.push_back(error);
+    std::fprintf(stderr, "salon --report: %s%s\n", where.c_str(), error.c_str());
+  }
+}
+
+// Keeps the engine's error lines while a quiet run goes on.
+class ErrorCollector {
+ public:
+  explicit ErrorCollector(std::vector<std::string>& errors) {
+    Log::SetListener([&errors](Log::Level level, const std::string& line) {
+      if (level == Log::Level::Error) errors.push_back(line);
+    });
+  }
+  ~ErrorCollector() { Log::SetListener(nullptr); }
+  ErrorCollector(const ErrorCollector&) = delete;
+  ErrorCollector& operator=(const ErrorCollector&) = delete;
 };
 
-// One day, headless, from a fresh store: the bot plays until the next button shows.
-DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double maxTime) {
-  DayResult result;
+// The day is won: every customer of it has been counted out.
+bool Won() {
+  const GameManager* game = GameManager::Instance();
+  return game && game->finishedCustomer >= game->customerSpawnAmount;
+}
+
+}  // namespace
+
+AutoplayDay PlayAutoplayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double maxTime) {
+  AutoplayDay result;
   const std::string dataDir =
       (std::filesystem::temp_directory_path() /
        ("salon-report-" + std::to_string(sceneIndex) + "-" + std::to_string(seed)))
@@ -105,24 +145,9 @@ DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double m
     std::fprintf(prefs, "{\"GameLevel\": %d}\n", sceneIndex);
     std::fclose(prefs);
   }
-  int finished = 0;
-  double started = -1, succeeded = -1;
   Log::SetEchoToStderr(false);
-  Log::SetListener([&](Log::Level, const std::string& line) {
-    if (line == "Hair Status is True")
-      ++result.well;
-    else if (line == "Hair Status is False")
-      ++result.badly;
-    else if (line == "GameManager: Customer Finished!")
-      ++finished;
-    else if (line == "StartLevel")
-      started = Time::NowPrecise();
-    else if (line == "Game Success!" && succeeded < 0)
-      succeeded = Time::NowPrecise();
-    else if (line.rfind("Collect ", 0) == 0)
-      result.cash += std::atoi(line.c_str() + 8);
-  });
   {
+    const ErrorCollector collect(result.errors);
     EngineConfig config = run.engine;
     config.dataDir = dataDir;
     config.seed = seed;
@@ -133,20 +158,22 @@ DayResult PlayDay(const RunOptions& run, int sceneIndex, uint64_t seed, double m
     Engine engine;
     engine.AddSubsystem(std::make_unique<AutoplaySystem>(1, true));
     if (engine.Init(config)) {
-      while (!engine.QuitRequested() && Time::NowPrecise() < maxTime) engine.Frame(run.dt);
+      while (!engine.QuitRequested() && Time::NowPrecise() < maxTime) {
+        engine.Frame(run.dt);
+        if (!result.success && Won()) {
+          result.success = true;
+          if (const GA_EventManager* stats = GA_EventManager::Instance())
+            result.timeToSuccess = stats->playTime;
+        }
+      }
+      ReadTally(result);
     }
   }
   Prefs::Close();
-  Log::SetListener(nullptr);
   Log::SetEchoToStderr(true);
   std::filesystem::remove_all(dataDir, ignored);
-  result.success = succeeded >= 0;
-  result.timedOut = std::max(0, finished - result.well - result.badly);
-  result.timeToSuccess = result.success ? succeeded - std::max(0.0, started) : 0;
   return result;
 }
-
-}  // namespace
 
 int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FILE* out) {
   // The levels to play: the --scene one, or every level scene of the build.
@@ -157,12 +184,18 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     config.dataDir.clear();
     config.logFile.clear();
     Log::SetEchoToStderr(false);
-    if (!probe.Init(config)) {
-      Log::SetEchoToStderr(true);
-      std::fprintf(stderr, "salon --report: cannot start the game\n");
-      return 1;
+    std::vector<std::string> errors;
+    bool started = false;
+    {
+      const ErrorCollector collect(errors);
+      started = probe.Init(config);
     }
     Log::SetEchoToStderr(true);
+    if (!started) {
+      std::fprintf(stderr, "salon --report: cannot start the game\n");
+      PrintErrors(errors, "");
+      return 1;
+    }
     last = probe.SceneCount() - 1;
     if (!run.engine.startScene.empty()) first = last = probe.ActiveSceneIndex();
   }
@@ -170,11 +203,12 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
                "served badly", "timed out", "cash", "time to success");
   int failures = 0;
   for (int level = first; level <= last; ++level) {
-    DayResult total;
+    AutoplayDay total;
     int successes = 0;
     double time = 0;
     for (int seed = 1; seed <= options.runs; ++seed) {
-      const DayResult day = PlayDay(run, level, static_cast<uint64_t>(seed), 600.0);
+      const AutoplayDay day = PlayAutoplayDay(run, level, static_cast<uint64_t>(seed), 600.0);
+      total.errors.insert(total.errors.end(), day.errors.begin(), day.errors.end());
       successes += day.success;
       total.well += day.well;
       total.badly += day.badly;
@@ -188,6 +222,7 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     std::fprintf(out, "%-8d %5d/%-3d %11d %12d %10d %6d %16s\n", level, successes, options.runs,
                  total.well, total.badly, total.timedOut, total.cash, mean);
     std::fflush(out);
+    PrintErrors(total.errors, "level " + std::to_string(level) + ": ");
   }
   return failures == 0 ? 0 : 1;
 }

@@ -4,8 +4,10 @@
 // and prints how the days went (--report).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/app/Runner.h"
@@ -48,9 +50,25 @@ void AddAutoplayFlags();
 bool ParseAutoplayOptions(const platform::RunOptions& run, AutoplayOptions& options,
                           std::string& error);
 
+// How one day went, read from the game's own counters when the bot was done.
+struct AutoplayDay {
+  bool success = false;
+  int32_t customers = 0;  // the day's customer amount
+  int32_t well = 0, badly = 0, timedOut = 0, cash = 0;
+  // Play time (from the level start) when the last customer was counted.
+  double timeToSuccess = 0;
+  // The engine's error lines (bad scene data and the like): the report names their cause.
+  std::vector<std::string> errors;
+};
+// Plays one day headless from a fresh store: the bot plays until the next-level button shows
+// or maxTime seconds of game time have passed.
+AutoplayDay PlayAutoplayDay(const platform::RunOptions& run, int sceneIndex, uint64_t seed,
+                            double maxTime);
+
 // Plays options.runs seeds (1..runs) of every level (or of the --scene one) headless and
 // prints one line per level: successes, customers served well, served badly, timed out,
-// cash collected and the mean game time to success. Returns the process exit status.
+// cash collected and the mean play time to success (from the level start to the last
+// customer counted), all from the game's own counters. Returns the process exit status.
 int RunAutoplayReport(const platform::RunOptions& run, const AutoplayOptions& options, FILE* out);
 
 }  // namespace salon

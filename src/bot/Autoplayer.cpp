@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -68,8 +69,40 @@ int32_t ColorOf(const GameObject& piece) {
 // Seconds between the bot's decisions.
 constexpr float kDecideInterval = 0.1f;
 
-// How fast the belt carries a piece, in metres a second.
-constexpr float kBeltSpeed = 1.0f;
+// How fast the belt carries a piece, in metres a second: the spawner sends each piece from
+// its head to one unit short of the bin in moveDuration seconds.
+float BeltSpeed() {
+  const CollectableSpawner* spawner = CollectableSpawner::Instance();
+  const GameObject* end = spawner ? spawner->moveTarget.Get() : nullptr;
+  if (!end || spawner->moveDuration <= 0) return 1.0f;
+  const float ride = std::abs(spawner->Owner().Position().z - (end->Position().z + 1));
+  return ride / spawner->moveDuration;
+}
+
+// The salon's floor as the bot plans on it: the walkable floor the scene lays out (its
+// navigation surfaces), or, without any, the room its solid furniture spans.
+void FloorRectangle(const World& world, const std::vector<Bounds>& solids, Vec3& lo, Vec3& hi) {
+  const NavMeshBuildInput floors = NavigationSystem::CollectInput(world);
+  lo = Vec3(std::numeric_limits<float>::max());
+  hi = Vec3(std::numeric_limits<float>::lowest());
+  for (const NavBox& floor : floors.floors) {
+    // The floor's corners, turned by its yaw about the vertical.
+    const float radians = glm::radians(floor.yawDegrees);
+    const float c = std::cos(radians), s = std::sin(radians);
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+      const float x = corner.x * floor.halfExtents.x, z = corner.y * floor.halfExtents.z;
+      const Vec3 at = floor.center + Vec3(x * c + z * s, 0, -x * s + z * c);
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+  }
+  if (!floors.floors.empty()) return;
+  for (const Bounds& b : solids) {
+    lo = glm::min(lo, b.min);
+    hi = glm::max(hi, b.max);
+  }
+  if (solids.empty()) lo = hi = Vec3(0);
+}
 
 bool TakeWish(std::vector<Wish>& wishes, int32_t style, int32_t color) {
   for (auto it = wishes.begin(); it != wishes.end(); ++it)
@@ -318,6 +351,7 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
   // A belt piece for the most pressing open wish whose machine is free, the piece the
   // player reaches soonest. A piece for a busy machine would only tie up the hands.
   const float speed = std::max(1.0f, player->axisLimit * player->speed);
+  const float beltSpeed = BeltSpeed();
   // Customers at the tables come before the line.
   std::vector<int32_t> wantedStyles;
   for (const bool atTable : {true, false}) {
@@ -342,7 +376,7 @@ std::optional<Autoplayer::Goal> Autoplayer::Decide() {
       float t = FlatDistance(me, at) / speed;
       Vec3 meet = at;
       for (int i = 0; i < 4; ++i) {
-        meet = at + Vec3(0, 0, direction * kBeltSpeed * t);
+        meet = at + Vec3(0, 0, direction * beltSpeed * t);
         if ((direction < 0 && meet.z < endZ + 0.5f) || (direction > 0 && meet.z > endZ - 0.5f)) {
           t = -1;
           break;
@@ -423,6 +457,9 @@ void Autoplayer::Steer(const Goal& wanted) {
     return;
   }
   direction /= length;
+  // The stick steers along the view's floor axes, which turn with the camera.
+  const PlayerController::ViewAxes view = PlayerController::FloorAxesOfView();
+  direction = Vec3(glm::dot(direction, view.right), 0, glm::dot(direction, view.forward));
   // Ease off near the goal so the last frame does not overshoot a small zone.
   const float remaining = FlatDistance(me, goal.position);
   const float full = player->axisLimit / std::max(player->inputSensivity, 1e-3f);
@@ -438,12 +475,18 @@ void Autoplayer::Steer(const Goal& wanted) {
 
 // --- the floor plan
 
+int Autoplayer::CellIndex(float coordinate, float origin, int count) const {
+  // Clamped in floats first: a point far outside the salon (or NaN) must still name a cell
+  // of the grid, and no float beyond int's range may be converted.
+  const float at = std::round((coordinate - origin) / cell_);
+  if (!(at >= 0)) return 0;
+  return at >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(at);
+}
+
 void Autoplayer::BuildGrid() {
   World* world = Owner().GetWorld();
   PlayerController* player = PlayerController::Instance();
   if (!world || !player) return;
-  // The floor: the salon's walls bound it; use every solid collider's extent.
-  Vec3 lo(-8, 0, -4), hi(8, 0, 16);
   const float inflate = 0.45f;
   std::vector<Bounds> solids;
   for (Collider* collider : world->FindObjectsOfType<Collider>()) {
@@ -456,6 +499,8 @@ void Autoplayer::BuildGrid() {
     if (b.max.y < 0.05f) continue;  // the floor itself
     solids.push_back(b);
   }
+  Vec3 lo, hi;
+  FloorRectangle(*world, solids, lo, hi);
   gridMin_ = Vec2(lo.x, lo.z);
   gridWidth_ = static_cast<int>((hi.x - lo.x) / cell_) + 1;
   gridDepth_ = static_cast<int>((hi.z - lo.z) / cell_) + 1;
@@ -483,8 +528,8 @@ bool Autoplayer::InZone(const Vec3& point) const {
 
 Vec3 Autoplayer::OutsideZones(const Vec3& point) const {
   if (!InZone(point) || gridWidth_ == 0) return point;
-  const int cx = static_cast<int>(std::round((point.x - gridMin_.x) / cell_));
-  const int cz = static_cast<int>(std::round((point.z - gridMin_.y) / cell_));
+  const int cx = CellIndex(point.x, gridMin_.x, gridWidth_);
+  const int cz = CellIndex(point.z, gridMin_.y, gridDepth_);
   for (int r = 1; r < 24; ++r)
     for (int dz = -r; dz <= r; ++dz)
       for (int dx = -r; dx <= r; ++dx) {
@@ -501,8 +546,9 @@ bool Autoplayer::Blocked(int x, int z) const {
 }
 
 Vec3 Autoplayer::NearestFree(const Vec3& point) const {
-  const int cx = static_cast<int>(std::round((point.x - gridMin_.x) / cell_));
-  const int cz = static_cast<int>(std::round((point.z - gridMin_.y) / cell_));
+  if (gridWidth_ == 0) return point;
+  const int cx = CellIndex(point.x, gridMin_.x, gridWidth_);
+  const int cz = CellIndex(point.z, gridMin_.y, gridDepth_);
   for (int r = 0; r < 24; ++r)
     for (int dz = -r; dz <= r; ++dz)
       for (int dx = -r; dx <= r; ++dx) {
@@ -526,12 +572,16 @@ void Autoplayer::MarkPiecesToAvoid(const GameObject* except) {
     const float direction = end && end->Position().z > at.z ? 1.0f : -1.0f;
     const float zLo = direction > 0 ? at.z - behind : at.z - ahead;
     const float zHi = direction > 0 ? at.z + ahead : at.z + behind;
-    const int x0 = std::max(0, static_cast<int>(std::floor((at.x - side - gridMin_.x) / cell_)));
+    // Cell numbers held in -1..count before they become ints; a piece off the grid marks none.
+    const auto cell = [](float at, int count) {
+      return !(at >= -1) ? -1 : at > static_cast<float>(count) ? count : static_cast<int>(at);
+    };
+    const int x0 = std::max(0, cell(std::floor((at.x - side - gridMin_.x) / cell_), gridWidth_));
     const int x1 =
-        std::min(gridWidth_ - 1, static_cast<int>(std::ceil((at.x + side - gridMin_.x) / cell_)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((zLo - gridMin_.y) / cell_)));
+        std::min(gridWidth_ - 1, cell(std::ceil((at.x + side - gridMin_.x) / cell_), gridWidth_));
+    const int z0 = std::max(0, cell(std::floor((zLo - gridMin_.y) / cell_), gridDepth_));
     const int z1 =
-        std::min(gridDepth_ - 1, static_cast<int>(std::ceil((zHi - gridMin_.y) / cell_)));
+        std::min(gridDepth_ - 1, cell(std::ceil((zHi - gridMin_.y) / cell_), gridDepth_));
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) avoid_[static_cast<size_t>(z * gridWidth_ + x)] = 1;
   }
@@ -545,8 +595,8 @@ std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool av
   };
   auto cellOf = [&](const Vec3& p) {
     const Vec3 free = NearestFree(p);
-    return std::pair<int, int>{static_cast<int>(std::round((free.x - gridMin_.x) / cell_)),
-                               static_cast<int>(std::round((free.z - gridMin_.y) / cell_))};
+    return std::pair<int, int>{CellIndex(free.x, gridMin_.x, gridWidth_),
+                               CellIndex(free.z, gridMin_.y, gridDepth_)};
   };
   const std::pair<int, int> startCell = cellOf(from), goalCell = cellOf(to);
   const int sx = startCell.first, sz = startCell.second;

@@ -10,6 +10,7 @@
 #include "platform/scene/Bind.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Tween.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Joystick.h"
 
 namespace salon {
@@ -18,7 +19,12 @@ using namespace platform;
 
 void FirstMoveHint::Awake() {
   if (UIManager* ui = UIManager::Instance()) {
-    if (GameObject* hint = ui->ftue.Get()) hint->SetActive(false);
+    if (GameObject* hint = ui->ftue.Get()) {
+      hint->SetActive(false);
+      // The hint is a picture over the joystick: every press goes through it.
+      for (Graphic* picture : hint->GetComponentsInChildren<Graphic>(true))
+        picture->raycastTarget = false;
+    }
     ui->OnLevelStart.Add(Bind(this, [](FirstMoveHint& self) { self.started_ = true; }));
     ui->OnLevelEnd.Add(Bind(this, [](FirstMoveHint& self) {
       self.Hide();

@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/Helper.h"
 #include "core/UIManager.h"
 #include "customers/CustomerGenerator.h"
 #include "customers/HairDresserController.h"
@@ -38,6 +39,15 @@ void GameManager::Finished() {
   ++finishedCustomer;
   if (finishedCustomer == customerSpawnAmount)
     if (UIManager* ui = UIManager::Instance()) ui->SuccessGame();
+}
+
+void GameManager::Served(bool wished) {
+  int32_t& tally = wished ? servedWell : servedBadly;
+  tally = AddClamped(tally, 1);
+}
+
+void GameManager::LeftUnserved() {
+  leftUnserved = AddClamped(leftUnserved, 1);
 }
 
 GameObject* GameManager::GetDropPosition() const {

@@ -3,7 +3,10 @@
 // wrappers join values into one line (Log with blanks, warnings and errors with commas).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <type_traits>

@@ -1,5 +1,6 @@
 #include "core/LevelManager.h"
 
+#include "core/Helper.h"
 #include "platform/app/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
@@ -51,14 +52,15 @@ Routine LevelManager::NextSceneSequence() {
   Analytics::LevelFinished(true, Prefs::GetInt("TotalScore", 0),
                            std::to_string(Prefs::GetInt("GameLevel", 1)), Json::object());
   co_await WaitSeconds{0.75f};
-  ++currentLevel;
+  currentLevel = AddClamped(currentLevel, 1);
   Prefs::SetInt("GameLevel", currentLevel);
   Log::Info("LevelManager: Current Level " + std::to_string(currentLevel));
   SceneManager::LoadScene(SceneIndexForLevel(currentLevel, SceneManager::SceneCount()));
 }
 
 void LevelManager::RestartCurrentScene() {
-  Prefs::SetInt("level_reload_button_click", Prefs::GetInt("level_reload_button_click", 0) + 1);
+  Prefs::SetInt("level_reload_button_click",
+                AddClamped(Prefs::GetInt("level_reload_button_click", 0), 1));
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlaySound(AudioManager::Sounds::Button);
   StartRoutine(Reload());

@@ -1,5 +1,6 @@
 #include "customers/TableController.h"
 
+#include "core/GameManager.h"
 #include "core/Helper.h"
 #include "customers/CustomerController.h"
 #include "customers/QueueController.h"
@@ -112,6 +113,7 @@ void TableController::GetHair(platform::GameObject* hair) {
 }
 
 void TableController::Leave() {
+  if (GameManager* game = GameManager::Instance()) game->LeftUnserved();
   if (DetectPlayer* zone = _detectPlayer.Get()) zone->Release();
   StartRoutine(CustomerStand());
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/Helper.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
 #include "platform/scene/Bind.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -68,15 +70,15 @@ void CollectableUIManager::Collect(const Vec3& from, int32_t amount, bool multip
 
 void CollectableUIManager::Collect(const GameObject& from, int32_t amount, bool multiple) {
   StartRoutine(CollectSeq(from.Position(), amount, multiple, 0));
-  counter += amount;
+  counter = AddClamped(counter, amount);
 }
 
 Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multiple,
                                          int32_t countedAmount) {
   // The target includes every amount still on its way, so overlapping collections add up
   // instead of replacing one another.
-  targetMoney = counter + pendingAmount_ + amount;
-  pendingAmount_ += countedAmount;
+  targetMoney = AddClamped(AddClamped(counter, pendingAmount_), amount);
+  pendingAmount_ = AddClamped(pendingAmount_, countedAmount);
   Log::Info("Count Target " + std::to_string(targetMoney) + " Counter " + std::to_string(counter) +
             " Amount " + std::to_string(amount));
   const int32_t icons = IconCount(amount, multiple);
@@ -91,8 +93,8 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
         [this, added](int32_t value) {
           const int32_t step = value - *added;
           *added = value;
-          counter += step;
-          pendingAmount_ -= step;
+          counter = AddClamped(counter, step);
+          pendingAmount_ = AddClamped(pendingAmount_, -int64_t{step});
         },
         countedAmount, static_cast<float>(icons) * 0.2f)
         .SetDelay(0.6f);
@@ -118,6 +120,7 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
           .SetEase(Ease::InBack)
           .OnComplete(
               Bind(this, [flying](CollectableUIManager& self) { self.IconArrived(flying); }));
+      PlayFeedback::CoinFlying(*copy, end, 0.6f);
     }
     co_await WaitSeconds{0.2f};
   }
@@ -159,7 +162,7 @@ Routine CollectableUIManager::CollectSeq(int32_t /*amount*/) {
 }
 
 void CollectableUIManager::IncrementUI() {
-  ++counter;
+  counter = AddClamped(counter, 1);
   ShowCounter();
   Tweens::PauseId("UiIncrement");
   if (Text* label = text.Get())
@@ -167,7 +170,7 @@ void CollectableUIManager::IncrementUI() {
 }
 
 void CollectableUIManager::SaveMoney(int32_t amount) {
-  Prefs::SetInt(collectableKey, Prefs::GetInt(collectableKey, 0) + amount);
+  Prefs::SetInt(collectableKey, AddClamped(Prefs::GetInt(collectableKey, 0), amount));
 }
 
 }  // namespace salon

@@ -1,6 +1,7 @@
 #include "economy/ProfitController.h"
 
 #include "core/Constants.h"
+#include "core/Helper.h"
 #include "economy/CollectableUIManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Prefs.h"
@@ -65,7 +66,7 @@ Routine ProfitController::CountProfit() {
   const Ref<ProfitController> self(this);
   Tweens::Int(
       *this, [this] { return profitCash; }, [this](int32_t v) { profitCash = v; },
-      newTotal - totalCash, profitCountSpeed)
+      AddClamped(newTotal, -int64_t{totalCash}), profitCountSpeed)
       .OnComplete([self] {
         if (ProfitController* profit = self.Get()) profit->Pulse(profit->_profitCash.Get());
       });

@@ -10,6 +10,7 @@
 #include "economy/Money.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Bind.h"
 #include "platform/scene/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -73,7 +75,9 @@ void PlayerController::Update() {
     animation->ChangeSpeed(Helper::Map(0, 10, 0, 1, glm::length(mover->Velocity())));
 
   const float dt = Time::DeltaTime();
-  const Vec3 displacement = Vec3(horizontal, 0, vertical) * dt * speed;
+  // The stick means the screen: its axes turn with the view.
+  const ViewAxes view = FloorAxesOfView();
+  const Vec3 displacement = (view.right * horizontal + view.forward * vertical) * dt * speed;
   mover->Move(displacement);
 
   if (displacement == Vec3(0)) return;  // a released stick keeps the facing
@@ -85,7 +89,10 @@ void PlayerController::Update() {
 void PlayerController::OnTriggerEnter(Collider& other) {
   GameObject* parent = other.Owner().Parent();
   if (!parent) return;
-  if (Money* money = parent->GetComponent<Money>()) money->Collect();
+  if (Money* money = parent->GetComponent<Money>(); money && !money->isColledted) {
+    money->Collect();
+    PlayFeedback::CashTakenByPlayer();
+  }
   if (collectStatus != Status::collecting) return;
   Collectable* collectable = parent->GetComponent<Collectable>();
   if (!collectable || collectable->isCollected) return;
@@ -104,6 +111,9 @@ void PlayerController::Carry(GameObject& collectable, bool isColored) {
   else
     Log::Error("PlayerController: no carry point; the piece stays where it is");
   collectStatus = isColored ? Status::hairWithColor : Status::hairNoColor;
+  const Collectable* piece = collectable.GetComponent<Collectable>();
+  const Hair* model = piece ? piece->_hair.Get() : nullptr;
+  PlayFeedback::PiecePickedUp(model ? &model->Owner() : nullptr);
   AudioManager::Play(AudioManager::Sounds::Pickup);
   // The pose waits a moment so that the pickup can end the conveyor ride's tweens first.
   StartCarryPose(&collectable);
@@ -122,6 +132,19 @@ void PlayerController::StartCarryPose(Ref<GameObject> piece) {
                                            Tweens::Scale(*object, Vec3(2, 2, 2), 0.25f);
                                          }),
                                     0.01f));
+}
+
+PlayerController::ViewAxes PlayerController::FloorAxesOfView() {
+  ViewAxes axes;
+  const Camera* camera = Camera::Main();
+  if (!camera) return axes;
+  const Vec3 look = camera->Owner().Forward();
+  const Vec3 forward(look.x, 0, look.z);
+  // A camera looking straight down keeps the world's axes.
+  if (glm::length(forward) < 1e-4f) return axes;
+  axes.forward = glm::normalize(forward);
+  axes.right = Vec3(axes.forward.z, 0, -axes.forward.x);
+  return axes;
 }
 
 GameObject* PlayerController::GiveHair() {

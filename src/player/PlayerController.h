@@ -70,6 +70,15 @@ class PlayerController : public Singleton<PlayerController> {
   // The colour index of the carried piece, or -1 when nothing (or no hair piece) is carried.
   int32_t GetColorIndex() const;
 
+  // The floor directions that are right and up on the screen as the main camera looks now
+  // (world x and z without a camera): the stick steers along them, so that pushing it up
+  // walks up the screen after the view has turned.
+  struct ViewAxes {
+    platform::Vec3 right{1, 0, 0};
+    platform::Vec3 forward{0, 0, 1};
+  };
+  static ViewAxes FloorAxesOfView();
+
  private:
   void OnLevelStart();
   // Eases the freshly taken piece into its carry pose under the carry point.

@@ -1,5 +1,6 @@
 #include "results/BallAmountText.h"
 
+#include "core/Helper.h"
 #include "platform/base/Prefs.h"
 #include "platform/scene/Bind.h"
 #include "platform/scene/Tween.h"
@@ -14,7 +15,7 @@ void BallAmountText::Awake() {
 }
 
 void BallAmountText::Increment() {
-  Prefs::SetInt(kBallAmountKey, Prefs::GetInt(kBallAmountKey, 0) + 1);
+  Prefs::SetInt(kBallAmountKey, AddClamped(Prefs::GetInt(kBallAmountKey, 0), 1));
   SetText();
 }
 

@@ -40,12 +40,23 @@ void Rotator::RotateRight() {
   if (!is2DLevel && turnRight.HasHandlers()) turnRight.Invoke();
 }
 
+namespace {
+// A press during a turn first finishes that turn, so the next quarter is counted from where
+// it comes to rest and the view always settles on a multiple of 90 degrees.
+void FinishRunningTurn() {
+  Tweens::CompleteId("TurnLeft");
+  Tweens::CompleteId("TurnRight");
+}
+}  // namespace
+
 void Rotator::RotateObjectLeft(GameObject& target, const Vec3& direction) {
+  FinishRunningTurn();
   const float angle = target.LocalEulerAngles().y + 90;
   Tweens::LocalRotate(target, direction * angle, 1.0f).SetEase(Ease::OutBack).SetId("TurnLeft");
 }
 
 void Rotator::RotateObjectRight(GameObject& target, const Vec3& direction) {
+  FinishRunningTurn();
   const float angle = target.LocalEulerAngles().y - 90;
   Tweens::LocalRotate(target, direction * angle, 1.0f).SetEase(Ease::OutBack).SetId("TurnRight");
 }

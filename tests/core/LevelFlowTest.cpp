@@ -2,6 +2,7 @@
 // and failure with their panels and reports, and the way to the next level or a retry.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -122,15 +123,19 @@ TEST(LevelFlow, TheFirstEndWinsAndSuccessTimingFollowsTheStars) {
 }
 
 TEST(LevelFlow, StartsOnceAndNotFromAPressOnAControl) {
-  // The settings button takes its press; the next press on the salon starts the level.
-  GameRun run("Level01", "0.5 click settingsButton\n1.0 tap 540 900\n1.5 tap 540 900\n");
+  // The settings button takes its press and opens the settings over the paused salon, which
+  // take the next press too; once they are closed, a press on the salon starts the level.
+  GameRun run("Level01",
+              "0.5 click settingsButton\n1.0 tap 540 900\n1.1 click resumeButton\n"
+              "2.0 tap 540 900\n2.5 tap 540 900\n");
   auto* ui = salon::UIManager::Instance();
   ui->StartLevel(false);
-  run.RunUntil(0.9);
+  run.RunUntil(1.9);
   EXPECT_FALSE(ui->gameStarted);
-  run.RunUntil(2.0);
+  run.RunUntil(2.1);
+  EXPECT_TRUE(ui->gameStarted);
+  run.RunUntil(3.0);
   EXPECT_EQ(run.Count("StartLevel"), 1);
-  EXPECT_NEAR(*run.TimeOf("StartLevel"), 1.0, 0.02);
   EXPECT_FALSE(Active(run, std::string(kHud) + "/tapToStart"));
 }
 
@@ -162,6 +167,24 @@ TEST(LevelFlow, ASecondNextPressSoundsButAdvancesOnce) {
   EXPECT_EQ(platform::Prefs::GetInt("GameLevel", 0), 5);
   EXPECT_EQ(run.Scene().Name(), "Level05");
   EXPECT_EQ(AnalyticsLines(run).size(), 1u);
+}
+
+// The last whole number a day can have: the next press keeps it instead of wrapping round to a
+// negative level, and a retry count at the limit stays there too.
+TEST(LevelFlow, TheLevelAndTheRetryCountStopAtTheLargestNumber) {
+  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+  GameRun run("Level01");
+  platform::Prefs::SetInt("GameLevel", kLargest);
+  platform::Prefs::SetInt("level_reload_button_click", kLargest);
+  run.RunFor(0.1);
+  auto* levels = salon::LevelManager::Instance();
+  levels->currentLevel = kLargest;
+  levels->NextScene();
+  run.RunFor(0.9);
+  EXPECT_EQ(platform::Prefs::GetInt("GameLevel", 0), kLargest);
+  EXPECT_EQ(run.Scene().Name(), "Level01");  // 2147483647 mod 11 is 1
+  salon::LevelManager::Instance()->RestartCurrentScene();
+  EXPECT_EQ(platform::Prefs::GetInt("level_reload_button_click", 0), kLargest);
 }
 
 TEST(LevelFlow, SceneIndexCyclesPastTheLastLevel) {
@@ -216,6 +239,8 @@ TEST(LevelFlow, TheDebugKeysWorkOnlyWithDebug) {
     EXPECT_EQ(ui->gameEnd, debug) << debug;
     EXPECT_EQ(run.Count("Game Success!"), debug ? 1 : 0) << debug;
     EXPECT_EQ(run.Count("Game Fail!"), 0) << debug;
-    if (!debug) EXPECT_LT(run.Find("Player")->Position().z, before - 0.05f);  // walked down
+    if (!debug) {
+      EXPECT_LT(run.Find("Player")->Position().z, before - 0.05f);  // walked down
+    }
   }
 }

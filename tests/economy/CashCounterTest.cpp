@@ -2,6 +2,8 @@
 // and overlapping collections that must all reach the total.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <set>
 
 #include "EconomyFixture.h"
@@ -47,6 +49,24 @@ TEST_P(CashCounterStart, ShowsTheStoredTotal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CashCounter, CashCounterStart, ::testing::Values(-1, 0, 200));
+
+// A total a few short of the largest whole number: the next bill fills it up to the limit,
+// and the stored total never wraps round to a negative one.
+TEST(CashCounter, ATotalAtTheLimitStaysThere) {
+  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+  GameRun run(kLine, kStart);
+  platform::Prefs::SetInt("TotalCash", kLargest - 5);
+  run.engine->LoadScene(kLine);
+  run.RunFor(0.2);
+  Counter().Collect(kFrom, 13, true);
+  Counter().Collect(*run.Find("Player"), 11, false);
+  run.RunFor(1.6);
+  EXPECT_EQ(Counter().counter, kLargest);
+  EXPECT_EQ(CashLabel(), std::to_string(kLargest));
+  salon::UIManager::Instance()->SuccessGame();
+  run.RunFor(2.5);
+  EXPECT_EQ(platform::Prefs::GetInt("TotalCash", 0), kLargest);
+}
 
 TEST(CashCounter, ABillWorthThirteenFliesFourIconsAndCountsUpByOnePointFourSeconds) {
   GameRun run = StartedLine();

@@ -10,6 +10,8 @@
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationLimits.h"
 #include "platform/navigation/NavigationSystem.h"
 
 #include "../support/TestSupport.h"
@@ -66,6 +68,83 @@ TEST_F(NavigationRun, TheWalkerGoesRoundTheBlockAndStopsAtItsDestination) {
   EXPECT_NEAR(walker->Owner().Position().y, 0.0f, 0.02f);
   EXPECT_FALSE(crossedBlock);
   EXPECT_LT(glm::length(walker->Velocity()), 0.05f);  // halted there
+}
+
+// Sizes that crash the navigation library, exhaust memory or hang the crowd step are refused
+// before it sees them.
+TEST(NavigationLimitsTest, SizesTheLibraryCannotTakeAreRefused) {
+  const auto floor = [] {
+    platform::NavMeshBuildInput input;
+    input.floors.push_back({Vec3(0), Vec3(10, 0.1f, 10), 0});
+    return input;
+  };
+  EXPECT_EQ(platform::CheckBuildInput(floor()), "");
+  const struct {
+    std::function<void(platform::NavMeshBuildInput&)> change;
+    const char* problem;
+  } builds[] = {
+      {[](auto& in) { in.cellSize = 0; }, "cell size 0 is not within"},
+      {[](auto& in) { in.cellSize = 2147483648.0f; }, "cell size"},
+      {[](auto& in) { in.cellHeight = -2147483648.0f; }, "cell height"},
+      {[](auto& in) { in.agentRadius = 2147483647.0f; }, "agent radius"},
+      {[](auto& in) { in.agentMaxSlope = NAN; }, "agent slope"},
+      {[](auto& in) { in.floors[0].halfExtents.x = 1e30f; }, "a floor's place or size"},
+      {[](auto& in) { in.floors[0].halfExtents = Vec3(0); }, "a floor has no area"},
+      {[](auto& in) { in.cellSize = 0.01f; }, "the floor is too large for the cell size"},
+      {[](auto& in) { in.agentRadius = 40; }, "the agent is too large for the cell size"},
+  };
+  for (const auto& c : builds) {
+    platform::NavMeshBuildInput input = floor();
+    c.change(input);
+    EXPECT_NE(platform::CheckBuildInput(input).find(c.problem), std::string::npos) << c.problem;
+  }
+  platform::NavAgentParams agent;
+  EXPECT_EQ(platform::CheckAgentParams(agent), "");
+  const struct {
+    std::function<void(platform::NavAgentParams&)> change;
+    const char* problem;
+  } agents[] = {
+      {[](auto& p) { p.radius = 2147483647.0f; }, "radius"},
+      {[](auto& p) { p.maxSpeed = 0; }, "speed 0"},
+      {[](auto& p) { p.maxSpeed = -3; }, "speed -3"},
+      {[](auto& p) { p.maxAcceleration = NAN; }, "acceleration"},
+      {[](auto& p) { p.height = 0; }, "height"},
+  };
+  for (const auto& c : agents) {
+    platform::NavAgentParams params;
+    c.change(params);
+    EXPECT_NE(platform::CheckAgentParams(params).find(c.problem), std::string::npos) << c.problem;
+  }
+}
+
+TEST_F(NavigationRun, AWalkerOfImpossibleSizeStandsAndSaysWhy) {
+  for (float NavMeshAgent::*field : {&NavMeshAgent::radius, &NavMeshAgent::speed}) {
+    const Vec3 start = walker->Owner().Position();
+    const float kept = walker->*field;
+    walker->*field = field == &NavMeshAgent::radius ? 2147483647.0f : 0.0f;
+    walker->SetDestination(At("Goal"));
+    run.RunFor(1.0);
+    EXPECT_LT(Flat(walker->Owner().Position(), start), 0.01f);
+    walker->*field = kept;
+  }
+  EXPECT_EQ(run.Count("navigation: Walker does not walk: its radius 2147483648 is not within "
+                      "0.01 to 10"),
+            1);
+  EXPECT_EQ(run.Count("navigation: Walker does not walk: its speed 0 is not within 0.001 to 1000"),
+            1);
+  run.RunFor(2.0);  // sound sizes again: it walks
+  EXPECT_GT(walker->RemainingDistance(), 0.0f);
+}
+
+TEST_F(NavigationRun, AFloorTheLibraryCannotBuildIsRefusedWithAnError) {
+  platform::NavMeshSurface* surface = run.Scene().FindObjectsOfType<platform::NavMeshSurface>()[0];
+  surface->cellSize = 0;
+  surface->SetEnabled(false);
+  surface->SetEnabled(true);
+  run.RunFor(0.5);
+  EXPECT_EQ(run.Count("navigation: no walkable floor is built for scene \"CustomerNavigation\": "
+                      "cell size 0 is not within 0.01 to 10"),
+            1);
 }
 
 TEST_F(NavigationRun, TheWalkerTurnsTowardWhereItWalks) {
@@ -201,13 +280,16 @@ TEST(Navigation, ABakedMeshIsReadInsteadOfBuiltAndWalksTheSame) {
     UseBaked(run, folder.Path(), false);
     EXPECT_EQ(WalkAcross(run), built);
   }
-  // A file that is no mesh is passed over: the mesh is built.
+  // A file that is no mesh, or a damaged one, is passed over: the mesh is built.
   const std::string baked = folder.Read(name);
-  folder.Write(name, "not a mesh");
-  {
+  std::string flipped = baked;
+  flipped[flipped.size() / 2] ^= 0x5a;
+  for (const std::string& damaged :
+       {std::string("not a mesh"), baked.substr(0, baked.size() / 2), flipped}) {
+    folder.Write(name, damaged);
     testsupport::GameRun run(scene);
     UseBaked(run, folder.Path(), false);
-    EXPECT_EQ(WalkAcross(run), built);
+    EXPECT_EQ(WalkAcross(run), built) << damaged.size() << " bytes";
   }
   // The mesh of the scene without its block, filed under the name of the scene with it: read,
   // it lets the walker straight through, which a built mesh never would.

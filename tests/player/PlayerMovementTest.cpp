@@ -9,6 +9,9 @@
 #include "PlayerFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Time.h"
+#include "platform/graphics/Camera.h"
+#include "platform/input/Input.h"
+#include "scenery/Rotator.h"
 
 using testsupport::GameRun;
 using namespace playertest;
@@ -113,4 +116,30 @@ TEST(PlayerMovement, DrivesTheWalkAnimationByItsLastSpeed) {
   // The frame after the release still reports the last move; then it settles at rest.
   run.RunUntil(2.2);
   EXPECT_EQ(animator->GetFloat(velocity), 0.0f);
+}
+
+// After a quarter turn of the view, the stick still means the screen: up walks up the
+// screen, right walks right.
+TEST(PlayerMovement, SteersByTheViewAfterTheCameraTurns) {
+  for (const bool left : {true, false}) {
+    GameRun run("Level01", "0.5 tap 540 1200\n");
+    run.RunUntil(1.0);
+    salon::Rotator* rotator = salon::Rotator::Instance();
+    ASSERT_NE(rotator, nullptr);
+    left ? rotator->RotateLeft() : rotator->RotateRight();
+    run.RunFor(1.1);
+    const platform::Camera* camera = platform::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    platform::GameObject& player = *run.Find("Player");
+    for (const platform::Vec2 stick : {platform::Vec2(0, 1), platform::Vec2(1, 0)}) {
+      const platform::Vec3 before = camera->WorldToScreenPoint(player.Position());
+      platform::Input::SetScriptedJoystick(stick);
+      run.RunFor(0.3);
+      platform::Input::SetScriptedJoystick(std::nullopt);
+      const platform::Vec3 moved = camera->WorldToScreenPoint(player.Position()) - before;
+      const platform::Vec2 onScreen = glm::normalize(platform::Vec2(moved.x, moved.y));
+      EXPECT_GT(glm::dot(onScreen, stick), 0.9f)
+          << (left ? "left" : "right") << " turn, stick " << stick.x << "," << stick.y;
+    }
+  }
 }

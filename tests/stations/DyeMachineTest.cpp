@@ -24,6 +24,10 @@ TEST_F(StationRun, FinishedPieceWaitsThenIsThrownAway) {
   const double handedOver = HandOverTo(A(), kInA);
   GameObject* piece = A().hair.Get();
   ASSERT_NE(piece, nullptr);
+  run.RunFor(0.15);
+  const auto posed = run.TimeOf("HP: Name :" + piece->Name());  // no blank before the name
+  ASSERT_TRUE(posed);
+  EXPECT_NEAR(*posed, handedOver + 0.1, 0.04);
   Stand(kAway);
   const double ready = RunUntilTrue([&] { return A()._printerStatus == Printer::Ready; }, 7);
   EXPECT_NEAR(ready - handedOver, 6.25, 0.04);
@@ -80,6 +84,9 @@ TEST_F(StationRun, ColouredPieceIsDyedAgainInAnotherColour) {
   EXPECT_EQ(piece.GetComponent<salon::Collectable>()->_hair->colorIndex, B().colorIndex);
   RunUntilTrue([&] { return Player().CollectStatus() == Carry::hairWithColor; }, 4);
   EXPECT_TRUE(SameColour(OwnMaterialOf(piece).color, to));
+  // The piece wears its new colour's pattern too, so it reads without its hue.
+  EXPECT_EQ(OwnMaterialOf(piece).pattern, palette.GetMaterial(B().colorIndex)->pattern);
   // Only the piece's own material changed; the shared hair material is as it was.
   EXPECT_TRUE(SameColour(undyed.color, undyedBefore));
+  EXPECT_EQ(undyed.pattern, platform::Material::Pattern::None);
 }

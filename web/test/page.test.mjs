@@ -77,3 +77,11 @@ test('a phone turned sideways shows the overlay and pauses the game', async () =
   await until(async () => (await snapshot(page)).frame > frame);
   assert.deepEqual(errors, []);
 });
+
+test('an address with a flag the game does not know says so plainly', async () => {
+  const { context, page: other } = await openPhone(browser);
+  await other.goto(site.url + '?scene=2&nosuch=1');
+  await other.waitForSelector('#failure:not([hidden])');
+  assert.match(await other.textContent('#failure'), /nosuch/);
+  await context.close();
+});

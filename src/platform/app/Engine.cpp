@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "platform/base/Time.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/ShapeLibrary.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/Audio.h"
@@ -25,6 +27,15 @@ Engine* currentEngine = nullptr;
 std::vector<SceneValidator>& Validators() {
   static std::vector<SceneValidator> validators;
   return validators;
+}
+std::vector<SceneValidator>& StartChecks() {
+  static std::vector<SceneValidator> checks;
+  return checks;
+}
+// The build list of the assets --validate is reading.
+std::vector<std::string>& ValidatedBuild() {
+  static std::vector<std::string> build;
+  return build;
 }
 
 // Names reference targets in snapshots: scene paths, "@Template/..." and "@asset".
@@ -134,6 +145,10 @@ bool Engine::Init(const EngineConfig& config) {
   if (!config.navmeshDir.empty())
     FindSubsystem<NavigationSystem>()->UseBakedMeshes(config.navmeshDir, config.storeNavmesh);
   AddFeedbackSnapshotSection(*this);
+  if (!Files::IsDirectory(config.assetsDir)) {
+    Log::EngineError("the assets folder " + config.assetsDir + " does not exist");
+    return false;
+  }
   assets_ = std::make_unique<AssetDatabase>(config.assetsDir);
   Audio::SetAssetsRoot(config.assetsDir);
   std::vector<LoadError> errors;
@@ -224,6 +239,8 @@ void Engine::SwitchScene(int index) {
     World::SetCurrent(nullptr);
     world_.reset();
   }
+  // A new scene starts at the game's pace, whatever paused the last one.
+  Time::SetTimeScale(1);
   world_ = std::make_unique<World>(World::Kind::Scene, Files::Stem(path));
   world_->Tweens().SetSeed(config_.seed * 7919u + static_cast<uint64_t>(index) + 1u);
   World::SetCurrent(world_.get());
@@ -233,6 +250,11 @@ void Engine::SwitchScene(int index) {
   const bool loaded = loader.LoadScene(path, *world_, errors);
   for (const LoadError& e : errors) Log::EngineError(e.Text());
   activeIndex_ = loaded ? index : activeIndex_;
+  if (loaded) {
+    std::vector<LoadError> problems;
+    for (const SceneValidator& check : StartChecks()) check(*world_, path, problems);
+    for (const LoadError& e : problems) Log::EngineError(e.Text());
+  }
   for (auto& system : subsystems_) system->OnSceneLoaded(*world_);
   world_->EndLoading();
 }
@@ -256,17 +278,20 @@ void Engine::Frame(double dt) {
   Time::BeginFrame(dt);
   const double now = Time::NowPrecise();
   const uint64_t frame = Time::FrameCount();
+  const bool paused = Time::Paused();
+  const double gameDt = paused ? 0.0 : dt * Time::TimeScale();
   timings_.BeginFrame(frame, now);
-  // 2. input
+  // 2. input (scripts keep their own clock, which runs on through a pause)
   if (hasScript_)
-    script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
+    script_.Apply(Time::SinceStartupPrecise(),
+                  [this](const std::string& name) { HandleScriptedClick(name); });
   for (auto& system : subsystems_) system->BeginFrame(world);
   timings_.EndStage(FrameStage::Input);
   // 3. start
   world.RunStarts();
   timings_.EndStage(FrameStage::Start);
   // 4. physics, at fixed steps
-  physicsAccumulator_ += dt;
+  physicsAccumulator_ += gameDt;
   const double step = config_.physicsStep;
   int steps = 0;
   while (physicsAccumulator_ + 1e-9 >= step && steps < 8) {
@@ -283,17 +308,17 @@ void Engine::Frame(double dt) {
   timings_.EndStage(FrameStage::Start);
   // 5. update
   world.RunUpdate();
-  for (auto& system : subsystems_) system->Update(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->Update(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::Update);
-  // 6. routines
-  world.Routines().Resume(now, frame);
+  // 6. routines (a paused game's routines wait, even for a frame or a condition)
+  if (!paused) world.Routines().Resume(now, frame);
   timings_.EndStage(FrameStage::Routines);
   // 7. tweens
-  world.Tweens().Update(static_cast<float>(dt), frame);
+  world.Tweens().Update(static_cast<float>(gameDt), frame, static_cast<float>(dt));
   timings_.EndStage(FrameStage::Tweens);
   // 8. late update
   world.RunLateUpdate();
-  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::LateUpdate);
   // 9. destruction
   world.FlushDestroyed(now);
@@ -346,7 +371,7 @@ Json Engine::Snapshot() const {
 void Engine::WriteDueSnapshots() {
   const auto& times = config_.snapshotTimes;
   if (config_.snapshotFile.empty()) return;
-  const double now = Time::NowPrecise();
+  const double now = Time::SinceStartupPrecise();
   bool due = false;
   while (nextSnapshot_ < times.size() && times[nextSnapshot_] <= now + 1e-6) {
     ++nextSnapshot_;
@@ -354,7 +379,8 @@ void Engine::WriteDueSnapshots() {
   }
   if (!due) return;
   std::string error;
-  if (!Files::AppendLine(config_.snapshotFile, Snapshot().dump(), &error))
+  if (!Files::AppendLine(config_.snapshotFile,
+                         Snapshot().dump(-1, ' ', false, Json::error_handler_t::replace), &error))
     Log::EngineError("snapshot: " + error);
 }
 
@@ -395,14 +421,42 @@ void AddSceneValidator(SceneValidator validator) {
   Validators().push_back(std::move(validator));
 }
 
+void ValidateScene(const World& scene, const std::string& file, std::vector<LoadError>& errors) {
+  for (const SceneValidator& validator : Validators()) validator(scene, file, errors);
+  for (const SceneValidator& check : StartChecks()) check(scene, file, errors);
+}
+
+void AddSceneStartCheck(SceneValidator check) {
+  StartChecks().push_back(std::move(check));
+}
+
+int BuildIndexOf(const std::string& file) {
+  const std::vector<std::string>& build = ValidatedBuild();
+  if (!build.empty()) {
+    const auto it = std::find(build.begin(), build.end(), file);
+    return it == build.end() ? -1 : static_cast<int>(it - build.begin());
+  }
+  if (!Engine::HasCurrent()) return -1;
+  const int index = Engine::Current().SceneIndexOf(file);
+  return index < Engine::Current().SceneCount() ? index : -1;
+}
+
 int ValidateAssets(const std::string& assetsDir, FILE* out) {
+  if (!Files::IsDirectory(assetsDir)) {
+    std::fprintf(out, "%s: -: -: the assets folder does not exist\n", assetsDir.c_str());
+    return 1;
+  }
   AssetDatabase assets(assetsDir);
   std::vector<LoadError> errors;
   std::vector<std::string> build;
   ReadBuildList(assets, build, errors);
+  ValidatedBuild() = build;
   assets.LoadLibraries(errors);
   CheckSoundFiles(assetsDir, errors);
+  ShapeLibrary shapes(assetsDir);
+  shapes.Check(errors);
   for (const std::string& name : assets.TemplateNames()) assets.Template(name, errors);
+  shapes.CheckNames(assets.Prototypes(), "templates", errors);
   // Every scene of the build, and every scene file under the assets folder.
   std::vector<std::string> scenes = build;
   for (const std::string& file : Files::List(assets.PathOf("scenes"), ".json")) {
@@ -413,8 +467,10 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
     World scene(World::Kind::Prototypes, Files::Stem(path));
     SceneLoader loader(assets);
     if (!loader.LoadScene(path, scene, errors)) continue;
-    for (const SceneValidator& validator : Validators()) validator(scene, path, errors);
+    ValidateScene(scene, path, errors);
+    shapes.CheckNames(scene, path, errors);
   }
+  ValidatedBuild().clear();
   for (const LoadError& e : errors) std::fprintf(out, "%s\n", e.Text().c_str());
   return static_cast<int>(errors.size());
 }

@@ -163,6 +163,14 @@ class Application {
 using SceneValidator =
     std::function<void(const World& scene, const std::string& file, std::vector<LoadError>&)>;
 void AddSceneValidator(SceneValidator validator);
+// Runs every registered check on one loaded scene.
+void ValidateScene(const World& scene, const std::string& file, std::vector<LoadError>& errors);
+// Checks that also run when a scene starts in play: each problem is logged as an error then
+// (a level that can never be finished says so at its start, not after an endless day). They
+// run under --validate too.
+void AddSceneStartCheck(SceneValidator check);
+// The place of a scene file in the build being validated or played; -1 when it is not in it.
+int BuildIndexOf(const std::string& file);
 // Loads every scene of the build and every scene and template file under the assets folder;
 // prints one line per problem to out and returns the number of problems.
 int ValidateAssets(const std::string& assetsDir, FILE* out);

@@ -31,9 +31,9 @@ std::vector<FlagInfo>& Table() {
       {"--fullscreen", "", "the window covers the screen"},
       {"--no-vsync", "", "frames are not tied to the display"},
       {"--no-sound", "", "play without sound (headless runs never make any)"},
+      {"--sound", "0|1", "0 plays without sound, as --no-sound (the page's ?sound=0)"},
       {"--render-sound", "KIND FILE",
-       "write the sound KIND (Win, Button, ... as in assets/sounds, or music) to FILE as a "
-       "16-bit WAV and exit"},
+       "write a sound of assets/sounds (Win, Pickup, music...) as a WAV"},
   };
   return table;
 }

@@ -121,6 +121,10 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       dataDirGiven = true;
     } else if (flag == "--no-sound") {
       options.sound = false;
+    } else if (flag == "--sound") {
+      if (!value(text) || (text != "0" && text != "1"))
+        return error = "--sound takes 0 or 1", false;
+      options.sound = text == "1";
     } else if (flag == "--render-sound") {
       if (!value(options.renderSoundKind) || !value(options.renderSoundFile)) return false;
     } else if (flag == "--max-time") {
@@ -173,7 +177,7 @@ int RenderSoundFile(const std::string& assetsDir, const std::string& kind,
 
 void RunHeadless(Engine& engine, const RunOptions& options) {
   while (!engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
   }
 }

@@ -60,6 +60,8 @@ class NavigationSystem : public Subsystem {
 
  private:
   void PlaceAgent(NavMeshAgent& agent);
+  // False (said once) when the agent's sizes are beyond what the library can walk.
+  bool AgentFits(NavMeshAgent& agent);
   void Step(float dt);
   // Every agent stands where the last step left it, still: a step would change nothing.
   bool CrowdAtRest() const;

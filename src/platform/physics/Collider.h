@@ -83,6 +83,7 @@ class Collider : public Component {
   mutable uint64_t placedVersion_ = 0;
   mutable bool placedValid_ = false;
   mutable uint64_t placements_ = 0;
+  mutable bool refused_ = false;
 };
 
 }  // namespace platform

@@ -23,6 +23,8 @@
 #include "platform/navigation/NavigationProbe.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Audio.h"
+#include "platform/services/SoundDevice.h"
 
 namespace platform {
 
@@ -80,6 +82,8 @@ class WebHost {
       return false;
     }
     input_.Attach(kCanvas);
+    // Opened now, heard from the player's first touch or click (WebInput unlocks it).
+    sound_ = std::make_unique<SoundDevice>(options_.sound);
     // ?frame-times=1: the page has no file to write, so the rows stay in memory for
     // window.salon.frameTimes().
     if (!engine_.Config().frameTimesFile.empty()) {
@@ -100,7 +104,7 @@ class WebHost {
       return;
     }
     paused_ = false;
-    if (options_.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options_.maxTime) {
+    if (options_.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options_.maxTime) {
       emscripten_cancel_main_loop();
       return;
     }
@@ -152,6 +156,7 @@ class WebHost {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   std::unique_ptr<Renderer> renderer_;
   WebInput input_;
+  std::unique_ptr<SoundDevice> sound_;
   int width_ = 0, height_ = 0;
   double last_ = 0;
   bool paused_ = false;
@@ -211,6 +216,11 @@ EMSCRIPTEN_KEEPALIVE const char* salon_navigation_probe() {
     json = platform::NavigationProbeJson(platform::ProbeNavigation(
         navigation->Backend(), platform::NavigationSystem::CollectInput(engine.Scene())));
   return json.c_str();
+}
+
+// Whether the music loop plays (muted or without a device it does not).
+EMSCRIPTEN_KEEPALIVE int salon_music_playing() {
+  return platform::Audio::MusicPlaying() ? 1 : 0;
 }
 
 // The time of each stage of every frame so far (the latest ten minutes), as the CSV text of
