@@ -31,19 +31,19 @@ fresh() {
 }
 
 for day in $days; do
-  # The bot plays the day once to learn when its results are up (it stops when the
-  # next-level button shows); the results picture is taken just before.
+  # The bot plays the day once to learn when it presses the next-level button; the results
+  # picture is taken 0.7 s later, while the panel still shows (the next day loads at 0.75 s).
   fresh "$day"
   "$bin" --headless --autoplay --scene "$day" --data-dir "$work/data" --log "$work/day.log" \
     > /dev/null 2>&1
   done_at=$(tail -n 1 "$work/day.log" | cut -d' ' -f1)
-  results=$(awk -v t="$done_at" 'BEGIN { printf "%.3f", t - 0.1 }')
+  results=$(awk -v t="$done_at" 'BEGIN { printf "%.3f", t + 0.7 }')
   for size in 1080x1920 1080x2340; do
     for moment in mid results; do
       at=$mid
       [ "$moment" = results ] && at=$results
       fresh "$day"
-      "$bin" --headless --render --autoplay --scene "$day" --size "$size" \
+      "$bin" --headless --render --autoplay --days 2 --scene "$day" --size "$size" \
         --data-dir "$work/data" --screenshot "$work/shot.png" --screenshot-at "$at" \
         > /dev/null 2>&1
       name=$(printf 'day%02d-%s-%s.png' "$day" "$moment" "$size")

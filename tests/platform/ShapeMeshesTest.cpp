@@ -68,6 +68,18 @@ TEST(ShapeMeshes, AnOpenLatheLeavesItsOpeningAndShowsBothSides) {
   }
   EXPECT_GT(outward, 0);
   EXPECT_EQ(outward, inward);
+
+  // Open only below a height: above it the surface closes all the way round, in one piece.
+  part.openBelow = 0;
+  const MeshData fringe = BuildShapePart(part);
+  int frontAbove = 0, frontBelow = 0;
+  for (size_t t = 0; t < fringe.indices.size(); t += 3) {
+    const Vec3 centre = FaceCentre(fringe, t);
+    if (std::fabs(std::atan2(centre.x, centre.z) * kRadToDeg) > 40) continue;
+    (centre.y > 0 ? frontAbove : frontBelow) += 1;
+  }
+  EXPECT_GT(frontAbove, 0) << "closed over the opening";
+  EXPECT_EQ(frontBelow, 0) << "open below it";
 }
 
 TEST(ShapeMeshes, ATubeFollowsItsPathWithClosedEnds) {

@@ -43,6 +43,9 @@ struct ShapePart {
   // opening, and the surface is then drawn from both sides.
   float arc = 360;
   float arcCentre = 180;
+  // lathe, with an arc under 360: only the outline below this height is open; above it the
+  // surface goes all the way round (a fringe over a face), in one piece with the rest.
+  float openBelow = 1e6f;
   // lathe: ridges around the axis (locks of hair, a fluted pot): how many, and how deep as
   // a share of the radius.
   int32_t lobes = 0;
@@ -73,6 +76,7 @@ struct ShapePart {
     f.Field("segments", &ShapePart::segments);
     f.Field("arc", &ShapePart::arc);
     f.Field("arcCentre", &ShapePart::arcCentre);
+    f.Field("openBelow", &ShapePart::openBelow);
     f.Field("lobes", &ShapePart::lobes);
     f.Field("lobeDepth", &ShapePart::lobeDepth);
     f.Field("frontBulge", &ShapePart::frontBulge);

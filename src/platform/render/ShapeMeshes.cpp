@@ -103,8 +103,12 @@ bool BuildLathe(const ShapePart& part, MeshData& mesh, std::string* problem) {
   const int columns = std::max(3, part.segments);
   const float arc = std::clamp(part.arc, 1.0f, 360.0f);
   const bool open = arc < 359.99f;
-  const float start = (part.arcCentre - arc / 2) * kDegToRad;
-  const float sweep = arc * kDegToRad;
+  // An opening that starts lower down: the grid goes all the way round and the cells of the
+  // opening below that height are left out.
+  const bool partlyOpen = open && part.openBelow < 1e5f;
+  const float drawnArc = partlyOpen ? 360.0f : arc;
+  const float start = (part.arcCentre - drawnArc / 2) * kDegToRad;
+  const float sweep = drawnArc * kDegToRad;
   // The outside is to the left of travel for a clockwise outline, to the right otherwise.
   const float side = OutlineArea(part.profile) < 0 ? 1.0f : -1.0f;
   const size_t firstVertex = mesh.vertices.size(), firstIndex = mesh.indices.size();
@@ -132,7 +136,7 @@ bool BuildLathe(const ShapePart& part, MeshData& mesh, std::string* problem) {
         MeshVertex v;
         v.position = {r * std::sin(a), run[k].y, r * std::cos(a)};
         v.normal = {outward.x * std::sin(a), outward.y, outward.x * std::cos(a)};
-        v.uv = Vec2(u * arc / 360.0f, length) * part.uvScale;
+        v.uv = Vec2(u * drawnArc / 360.0f, length) * part.uvScale;
         mesh.vertices.push_back(v);
       }
     }
@@ -143,8 +147,9 @@ bool BuildLathe(const ShapePart& part, MeshData& mesh, std::string* problem) {
       for (size_t k = 0; k < run.size(); ++k)
         for (size_t i = 0; i < stride; ++i) {
           auto at = [&](size_t kk, size_t ii) { return mesh.vertices[base + kk * stride + ii]; };
-          size_t left = i == 0 ? (open ? 0 : stride - 2) : i - 1;
-          size_t right = i + 1 == stride ? (open ? stride - 1 : 1) : i + 1;
+          const bool wraps = !open || partlyOpen;
+          size_t left = i == 0 ? (wraps ? stride - 2 : 0) : i - 1;
+          size_t right = i + 1 == stride ? (wraps ? 1 : stride - 1) : i + 1;
           const Vec3 across = at(k, right).position - at(k, left).position;
           const Vec3 down =
               at(std::min(k + 1, run.size() - 1), i).position - at(k == 0 ? 0 : k - 1, i).position;
@@ -160,7 +165,22 @@ bool BuildLathe(const ShapePart& part, MeshData& mesh, std::string* problem) {
         }
       for (size_t v = 0; v < normals.size(); ++v) mesh.vertices[base + v].normal = normals[v];
     }
-    AddCells(mesh, base, run.size(), stride);
+    if (partlyOpen) {
+      for (size_t k = 0; k + 1 < run.size(); ++k)
+        for (size_t i = 0; i + 1 < stride; ++i) {
+          const float middle =
+              start + sweep * (static_cast<float>(i) + 0.5f) / static_cast<float>(columns);
+          // Angle from the arc's centre, wrapped into -180..180 degrees.
+          const float off = std::remainder(middle - part.arcCentre * kDegToRad, 2 * kPi);
+          const bool inOpening = std::fabs(off) > arc * kDegToRad / 2;
+          if (inOpening && std::max(run[k].y, run[k + 1].y) <= part.openBelow + 1e-5f) continue;
+          const uint32_t a = Index(base + k * stride + i), b = a + 1;
+          const uint32_t c = Index(base + (k + 1) * stride + i), d = c + 1;
+          mesh.indices.insert(mesh.indices.end(), {a, b, d, a, d, c});
+        }
+    } else {
+      AddCells(mesh, base, run.size(), stride);
+    }
     previous = run.back();
   }
   if (open) AddBackFaces(mesh, firstVertex, firstIndex);
