@@ -13,6 +13,10 @@
 namespace salon {
 
 void RegisterGameTypes() {
+  // Once per process: the checks of the levels would otherwise report twice.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   // Registration order is also the order in which the levels' checks report.
   RegisterCoreTypes();
   RegisterSettingsTypes();

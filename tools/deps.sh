@@ -3,7 +3,7 @@
 # installs whichever are missing (through sudo when not root). Sourced by the other scripts.
 
 SALON_PACKAGES=(
-  build-essential cmake ninja-build clang-format
+  build-essential cmake ninja-build clang-format clang-14 libclang-rt-14-dev
   libgtest-dev libbenchmark-dev nlohmann-json3-dev libglm-dev libstb-dev librecast-dev
   libglfw3-dev libtinygltf-dev libopenal-dev
   xvfb imagemagick fonts-quicksand

@@ -13,6 +13,6 @@ build/dev/salon --headless --render --scene 1 --seed 1 --size 1080x1920 --input 
 mkdir -p web/icons
 for size in 512 192; do
   convert "$work/day.png" -crop 330x330+110+380 +repage -resize "${size}x${size}" \
-    -strip "web/icons/icon-$size.png"
+    -strip -dither None -colors 255 "PNG8:web/icons/icon-$size.png"
 done
 echo "web/icons: icon-512.png, icon-192.png"

@@ -68,10 +68,13 @@
     return bytes.buffer;
   }
 
-  // The navigation library starts beside the game's own files; the game waits for it only
-  // when a day first needs to walk someone.
-  const recast = import('./recast/recast-navigation.wasm.js').then((m) => m.default());
-  recast.catch(() => {});
+  // The navigation library starts once the game has drawn its first frame (a day needs it
+  // only when someone first walks), so that it does not compete with the game's own start.
+  let startRecast;
+  const recast = new Promise((resolve) => { startRecast = resolve; })
+    .then(() => import('./recast/recast-navigation.wasm.js'))
+    .then((m) => m.default());
+  recast.catch((e) => console.error('navigation: the module did not start: ' + e));
 
   const levelOf = (line) => (/^\S+ \S+ ([IWE]) /.exec(line) || [])[1];
   window.Module = {
@@ -94,15 +97,18 @@
     },
     onFirstFrame: () => {
       loading.hidden = true;
+      startRecast();
       window.salonFirstFrame = performance.now();
       document.dispatchEvent(new Event('salon-first-frame'));
     },
+    onRuntimeInitialized: () => performance.mark('salon-start'),
     onFailure: fail,
     onAbort: () => fail('The game stopped unexpectedly. Reloading the page starts it again.'),
   };
 
   Promise.all([fetchWithProgress('salon.wasm'), fetchWithProgress('salon.data')]).then(
     ([wasm, data]) => {
+      performance.mark('salon-files');
       Module.wasmBinary = wasm;
       Module.getPreloadedPackage = () => data;
       const script = document.createElement('script');

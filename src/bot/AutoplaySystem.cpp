@@ -1,5 +1,6 @@
 #include "bot/AutoplaySystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,29 @@ void ReadTally(AutoplayDay& day) {
     day.cash = cash->counter - cash->startCounter;
 }
 
+// Each error line once, under the report's name.
+void PrintErrors(const std::vector<std::string>& errors, const std::string& where) {
+  std::vector<std::string> said;
+  for (const std::string& error : errors) {
+    if (std::find(said.begin(), said.end(), error) != said.end()) continue;
+    said.push_back(error);
+    std::fprintf(stderr, "salon --report: %s%s\n", where.c_str(), error.c_str());
+  }
+}
+
+// Keeps the engine's error lines while a quiet run goes on.
+class ErrorCollector {
+ public:
+  explicit ErrorCollector(std::vector<std::string>& errors) {
+    Log::SetListener([&errors](Log::Level level, const std::string& line) {
+      if (level == Log::Level::Error) errors.push_back(line);
+    });
+  }
+  ~ErrorCollector() { Log::SetListener(nullptr); }
+  ErrorCollector(const ErrorCollector&) = delete;
+  ErrorCollector& operator=(const ErrorCollector&) = delete;
+};
+
 // The day is won: every customer of it has been counted out.
 bool Won() {
   const GameManager* game = GameManager::Instance();
@@ -124,6 +148,7 @@ AutoplayDay PlayAutoplayDay(const RunOptions& run, int sceneIndex, uint64_t seed
   }
   Log::SetEchoToStderr(false);
   {
+    const ErrorCollector collect(result.errors);
     EngineConfig config = run.engine;
     config.dataDir = dataDir;
     config.seed = seed;
@@ -163,12 +188,18 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     config.dataDir.clear();
     config.logFile.clear();
     Log::SetEchoToStderr(false);
-    if (!probe.Init(config)) {
-      Log::SetEchoToStderr(true);
-      std::fprintf(stderr, "salon --report: cannot start the game\n");
-      return 1;
+    std::vector<std::string> errors;
+    bool started = false;
+    {
+      const ErrorCollector collect(errors);
+      started = probe.Init(config);
     }
     Log::SetEchoToStderr(true);
+    if (!started) {
+      std::fprintf(stderr, "salon --report: cannot start the game\n");
+      PrintErrors(errors, "");
+      return 1;
+    }
     last = probe.SceneCount() - 1;
     if (!run.engine.startScene.empty()) first = last = probe.ActiveSceneIndex();
   }
@@ -181,6 +212,7 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     double time = 0;
     for (int seed = 1; seed <= options.runs; ++seed) {
       const AutoplayDay day = PlayAutoplayDay(run, level, static_cast<uint64_t>(seed), 600.0);
+      total.errors.insert(total.errors.end(), day.errors.begin(), day.errors.end());
       successes += day.success;
       total.well += day.well;
       total.badly += day.badly;
@@ -194,6 +226,7 @@ int RunAutoplayReport(const RunOptions& run, const AutoplayOptions& options, FIL
     std::fprintf(out, "%-8d %5d/%-3d %11d %12d %10d %6d %16s\n", level, successes, options.runs,
                  total.well, total.badly, total.timedOut, total.cash, mean);
     std::fflush(out);
+    PrintErrors(total.errors, "level " + std::to_string(level) + ": ");
   }
   return failures == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/app/Runner.h"
@@ -56,6 +57,8 @@ struct AutoplayDay {
   int32_t well = 0, badly = 0, timedOut = 0, cash = 0;
   // Play time (from the level start) when the last customer was counted.
   double timeToSuccess = 0;
+  // The engine's error lines (bad scene data and the like): the report names their cause.
+  std::vector<std::string> errors;
 };
 // Plays one day headless from a fresh store: the bot plays until the next-level button shows
 // or maxTime seconds of game time have passed.

@@ -475,6 +475,14 @@ void Autoplayer::Steer(const Goal& wanted) {
 
 // --- the floor plan
 
+int Autoplayer::CellIndex(float coordinate, float origin, int count) const {
+  // Clamped in floats first: a point far outside the salon (or NaN) must still name a cell
+  // of the grid, and no float beyond int's range may be converted.
+  const float at = std::round((coordinate - origin) / cell_);
+  if (!(at >= 0)) return 0;
+  return at >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(at);
+}
+
 void Autoplayer::BuildGrid() {
   World* world = Owner().GetWorld();
   PlayerController* player = PlayerController::Instance();
@@ -520,8 +528,8 @@ bool Autoplayer::InZone(const Vec3& point) const {
 
 Vec3 Autoplayer::OutsideZones(const Vec3& point) const {
   if (!InZone(point) || gridWidth_ == 0) return point;
-  const int cx = static_cast<int>(std::round((point.x - gridMin_.x) / cell_));
-  const int cz = static_cast<int>(std::round((point.z - gridMin_.y) / cell_));
+  const int cx = CellIndex(point.x, gridMin_.x, gridWidth_);
+  const int cz = CellIndex(point.z, gridMin_.y, gridDepth_);
   for (int r = 1; r < 24; ++r)
     for (int dz = -r; dz <= r; ++dz)
       for (int dx = -r; dx <= r; ++dx) {
@@ -538,8 +546,9 @@ bool Autoplayer::Blocked(int x, int z) const {
 }
 
 Vec3 Autoplayer::NearestFree(const Vec3& point) const {
-  const int cx = static_cast<int>(std::round((point.x - gridMin_.x) / cell_));
-  const int cz = static_cast<int>(std::round((point.z - gridMin_.y) / cell_));
+  if (gridWidth_ == 0) return point;
+  const int cx = CellIndex(point.x, gridMin_.x, gridWidth_);
+  const int cz = CellIndex(point.z, gridMin_.y, gridDepth_);
   for (int r = 0; r < 24; ++r)
     for (int dz = -r; dz <= r; ++dz)
       for (int dx = -r; dx <= r; ++dx) {
@@ -563,12 +572,16 @@ void Autoplayer::MarkPiecesToAvoid(const GameObject* except) {
     const float direction = end && end->Position().z > at.z ? 1.0f : -1.0f;
     const float zLo = direction > 0 ? at.z - behind : at.z - ahead;
     const float zHi = direction > 0 ? at.z + ahead : at.z + behind;
-    const int x0 = std::max(0, static_cast<int>(std::floor((at.x - side - gridMin_.x) / cell_)));
+    // Cell numbers held in -1..count before they become ints; a piece off the grid marks none.
+    const auto cell = [](float at, int count) {
+      return !(at >= -1) ? -1 : at > static_cast<float>(count) ? count : static_cast<int>(at);
+    };
+    const int x0 = std::max(0, cell(std::floor((at.x - side - gridMin_.x) / cell_), gridWidth_));
     const int x1 =
-        std::min(gridWidth_ - 1, static_cast<int>(std::ceil((at.x + side - gridMin_.x) / cell_)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((zLo - gridMin_.y) / cell_)));
+        std::min(gridWidth_ - 1, cell(std::ceil((at.x + side - gridMin_.x) / cell_), gridWidth_));
+    const int z0 = std::max(0, cell(std::floor((zLo - gridMin_.y) / cell_), gridDepth_));
     const int z1 =
-        std::min(gridDepth_ - 1, static_cast<int>(std::ceil((zHi - gridMin_.y) / cell_)));
+        std::min(gridDepth_ - 1, cell(std::ceil((zHi - gridMin_.y) / cell_), gridDepth_));
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) avoid_[static_cast<size_t>(z * gridWidth_ + x)] = 1;
   }
@@ -582,8 +595,8 @@ std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool av
   };
   auto cellOf = [&](const Vec3& p) {
     const Vec3 free = NearestFree(p);
-    return std::pair<int, int>{static_cast<int>(std::round((free.x - gridMin_.x) / cell_)),
-                               static_cast<int>(std::round((free.z - gridMin_.y) / cell_))};
+    return std::pair<int, int>{CellIndex(free.x, gridMin_.x, gridWidth_),
+                               CellIndex(free.z, gridMin_.y, gridDepth_)};
   };
   const std::pair<int, int> startCell = cellOf(from), goalCell = cellOf(to);
   const int sx = startCell.first, sz = startCell.second;

@@ -58,6 +58,8 @@ class Autoplayer : public platform::Component {
   std::optional<Goal> Decide();
   void Steer(const Goal& wanted);
   void BuildGrid();
+  // The grid cell along one axis nearest to a world coordinate, always one of the grid's.
+  int CellIndex(float coordinate, float origin, int count) const;
   bool Blocked(int x, int z) const;
   bool InZone(const platform::Vec3& point) const;
   // The free floor spot nearest to point that lies in no station zone.

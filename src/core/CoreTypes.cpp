@@ -5,6 +5,7 @@
 #include "core/FtueManager.h"
 #include "core/GameManager.h"
 #include "core/LevelChanger.h"
+#include "core/LevelChecks.h"
 #include "core/LevelManager.h"
 #include "core/ReadSceneNames.h"
 #include "core/SceneMarkers.h"
@@ -35,7 +36,10 @@ void RegisterCoreTypes() {
   types.Register<RestartButtonRef>();
   types.Register<RetryButtonRef>();
   types.Register<HairTargetRef>();
+  types.Register<PieceStandRef>();
+  types.Register<ZoneTintRef>();
   types.Register<InputReferencePointRef>();
+  platform::AddSceneStartCheck(CheckLevelCanFinish);
 }
 
 }  // namespace salon

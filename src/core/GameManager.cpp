@@ -43,11 +43,11 @@ void GameManager::Finished() {
 
 void GameManager::Served(bool wished) {
   int32_t& tally = wished ? servedWell : servedBadly;
-  tally = Helper::AddSaturated(tally, 1);
+  tally = AddClamped(tally, 1);
 }
 
 void GameManager::LeftUnserved() {
-  leftUnserved = Helper::AddSaturated(leftUnserved, 1);
+  leftUnserved = AddClamped(leftUnserved, 1);
 }
 
 GameObject* GameManager::GetDropPosition() const {

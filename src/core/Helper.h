@@ -29,19 +29,6 @@ class Helper {
     return ((NewMax - NewMin) * (OldValue - OldMin)) / (OldMax - OldMin) + NewMin;
   }
 
-  // a + b, held at the 32-bit limits: counts and money stop at the largest number instead of
-  // wrapping round to a negative one (a stored total never shrinks by overflowing).
-  static int32_t AddSaturated(int32_t a, int32_t b) {
-    return Saturated(static_cast<int64_t>(a) + b);
-  }
-  static int32_t SubtractSaturated(int32_t a, int32_t b) {
-    return Saturated(static_cast<int64_t>(a) - b);
-  }
-  static int32_t Saturated(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-  }
-
   // A debugging break request: logged, since there is no editor to break into.
   static void Pause();
 

@@ -52,7 +52,7 @@ Routine LevelManager::NextSceneSequence() {
   Analytics::LevelFinished(true, Prefs::GetInt("TotalScore", 0),
                            std::to_string(Prefs::GetInt("GameLevel", 1)), Json::object());
   co_await WaitSeconds{0.75f};
-  currentLevel = Helper::AddSaturated(currentLevel, 1);
+  currentLevel = AddClamped(currentLevel, 1);
   Prefs::SetInt("GameLevel", currentLevel);
   Log::Info("LevelManager: Current Level " + std::to_string(currentLevel));
   SceneManager::LoadScene(SceneIndexForLevel(currentLevel, SceneManager::SceneCount()));
@@ -60,7 +60,7 @@ Routine LevelManager::NextSceneSequence() {
 
 void LevelManager::RestartCurrentScene() {
   Prefs::SetInt("level_reload_button_click",
-                Helper::AddSaturated(Prefs::GetInt("level_reload_button_click", 0), 1));
+                AddClamped(Prefs::GetInt("level_reload_button_click", 0), 1));
   if (AudioManager* audio = AudioManager::Instance())
     audio->PlaySound(AudioManager::Sounds::Button);
   StartRoutine(Reload());

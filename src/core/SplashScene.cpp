@@ -20,7 +20,7 @@ void SplashScene::Start() {
 Routine SplashScene::OpenLevel() {
   co_await WaitUntil{[this] { return startGame; }};
   const int32_t level = Prefs::GetInt("GameLevel", 1);
-  const int32_t scenes = levelAmount + 1;
+  const int32_t scenes = AddClamped(levelAmount, 1);
   const int32_t index = scenes > 0 ? ((level % scenes) + scenes) % scenes : 0;
   Log::Info("SplashScene: Current Level " + std::to_string(level) + " Level Amount " +
             std::to_string(levelAmount) + " Calculation " + std::to_string(index));

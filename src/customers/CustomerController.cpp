@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "core/SceneMarkers.h"
 #include "customers/AnimationController.h"
 #include "customers/CustomerGenerator.h"
 #include "customers/NavMeshController.h"
@@ -76,6 +77,9 @@ void CustomerController::SetHair(platform::GameObject& hair) {
   if (ownHair) hair.SetParent(&ownHair->Owner(), true);
   // The piece can no longer be picked up; its object stays until it has landed.
   if (collectable) platform::World::Current()->Destroy(*collectable);
+  // On a head the piece needs no stand.
+  if (PieceStandRef* stand = hair.GetComponentInChildren<PieceStandRef>())
+    stand->Owner().SetActive(false);
 
   platform::Tweens::LocalRotate(hair, platform::Vec3(0), 0.4f, platform::RotateMode::Shortest);
   platform::Tweens::Scale(hair, platform::Vec3(1), 0.5f);

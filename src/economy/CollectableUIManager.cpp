@@ -70,15 +70,15 @@ void CollectableUIManager::Collect(const Vec3& from, int32_t amount, bool multip
 
 void CollectableUIManager::Collect(const GameObject& from, int32_t amount, bool multiple) {
   StartRoutine(CollectSeq(from.Position(), amount, multiple, 0));
-  counter = Helper::AddSaturated(counter, amount);
+  counter = AddClamped(counter, amount);
 }
 
 Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multiple,
                                          int32_t countedAmount) {
   // The target includes every amount still on its way, so overlapping collections add up
   // instead of replacing one another.
-  targetMoney = Helper::AddSaturated(Helper::AddSaturated(counter, pendingAmount_), amount);
-  pendingAmount_ += countedAmount;
+  targetMoney = AddClamped(AddClamped(counter, pendingAmount_), amount);
+  pendingAmount_ = AddClamped(pendingAmount_, countedAmount);
   Log::Info("Count Target " + std::to_string(targetMoney) + " Counter " + std::to_string(counter) +
             " Amount " + std::to_string(amount));
   const int32_t icons = IconCount(amount, multiple);
@@ -93,8 +93,8 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
         [this, added](int32_t value) {
           const int32_t step = value - *added;
           *added = value;
-          counter = Helper::AddSaturated(counter, step);
-          pendingAmount_ -= step;
+          counter = AddClamped(counter, step);
+          pendingAmount_ = AddClamped(pendingAmount_, -int64_t{step});
         },
         countedAmount, static_cast<float>(icons) * 0.2f)
         .SetDelay(0.6f);
@@ -162,7 +162,7 @@ Routine CollectableUIManager::CollectSeq(int32_t /*amount*/) {
 }
 
 void CollectableUIManager::IncrementUI() {
-  counter = Helper::AddSaturated(counter, 1);
+  counter = AddClamped(counter, 1);
   ShowCounter();
   Tweens::PauseId("UiIncrement");
   if (Text* label = text.Get())
@@ -170,7 +170,7 @@ void CollectableUIManager::IncrementUI() {
 }
 
 void CollectableUIManager::SaveMoney(int32_t amount) {
-  Prefs::SetInt(collectableKey, Helper::AddSaturated(Prefs::GetInt(collectableKey, 0), amount));
+  Prefs::SetInt(collectableKey, AddClamped(Prefs::GetInt(collectableKey, 0), amount));
 }
 
 }  // namespace salon

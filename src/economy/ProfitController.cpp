@@ -66,7 +66,7 @@ Routine ProfitController::CountProfit() {
   const Ref<ProfitController> self(this);
   Tweens::Int(
       *this, [this] { return profitCash; }, [this](int32_t v) { profitCash = v; },
-      Helper::SubtractSaturated(newTotal, totalCash), profitCountSpeed)
+      AddClamped(newTotal, -int64_t{totalCash}), profitCountSpeed)
       .OnComplete([self] {
         if (ProfitController* profit = self.Get()) profit->Pulse(profit->_profitCash.Get());
       });

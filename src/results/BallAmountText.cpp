@@ -15,7 +15,7 @@ void BallAmountText::Awake() {
 }
 
 void BallAmountText::Increment() {
-  Prefs::SetInt(kBallAmountKey, Helper::AddSaturated(Prefs::GetInt(kBallAmountKey, 0), 1));
+  Prefs::SetInt(kBallAmountKey, AddClamped(Prefs::GetInt(kBallAmountKey, 0), 1));
   SetText();
 }
 

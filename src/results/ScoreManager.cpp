@@ -120,8 +120,7 @@ Routine ScoreManager::OpenSeq() {
 Routine ScoreManager::Count() {
   currentPoints = static_cast<int32_t>(ballsOnGround.size()) * groundBallPoint +
                   static_cast<int32_t>(ballsOnUI.size()) * UIBallPoint;
-  Prefs::SetInt(kTotalScoreKey,
-                Helper::AddSaturated(Prefs::GetInt(kTotalScoreKey, 0), currentPoints));
+  Prefs::SetInt(kTotalScoreKey, AddClamped(Prefs::GetInt(kTotalScoreKey, 0), currentPoints));
   StartRoutine(MoveBalls());
   co_await WaitUntil{[this] { return isCounting; }};
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "core/Helper.h"
+#include "core/SceneMarkers.h"
 #include "platform/base/Log.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
@@ -53,6 +55,16 @@ void HairPainter::SetColor(platform::Material* material, int32_t index) {
   if (!_particleSystems.empty())
     if (platform::ParticleEffect* effect = _particleSystems[0].Get())
       effect->SetStartColor(material->color);
+  // The ring on the floor in front of the machine shows its colour too.
+  if (DetectPlayer* zone = _detectPlayer.Get())
+    for (ZoneTintRef* tint : zone->Owner().GetComponentsInChildren<ZoneTintRef>(true)) {
+      const platform::Color& c = material->color;
+      if (platform::Image* image = tint->Owner().GetComponent<platform::Image>())
+        image->color = {c.r, c.g, c.b, image->color.a};
+      if (auto* disc = tint->Owner().GetComponent<platform::MeshRenderer>())
+        if (platform::Material* own = disc->GetMaterial())
+          own->color = {c.r, c.g, c.b, own->color.a};
+    }
 }
 
 void HairPainter::GetHair() {
@@ -131,6 +143,10 @@ void HairPainter::ColorPiece() {
   // The piece's own material instance, so no other piece sharing the material changes.
   platform::Ref<platform::Material> own(renderer->GetMaterial());
   if (!own) return;
+  // The dye's pattern sets in at once; its shade follows the colour as it changes.
+  own->pattern = dye->pattern;
+  own->patternScale = dye->patternScale;
+  own->patternColor = dye->patternColor;
   platform::Tweens::ColorTo(
       *own, [own] { return own ? own->color : platform::Color{}; },
       [own](const platform::Color& c) {

@@ -19,8 +19,7 @@ constexpr int kDesign = WishPictures::kDesignSize;
 constexpr int kScale = kSize / kDesign;  // picture pixels per design unit
 // Kinds of pixel in a picture, back to front.
 enum Layer : uint8_t { kEmpty = 0, kBackHair = 1, kFace = 2, kFrontHair = 3, kEye = 4 };
-// The distinct patterns; colour index c wears pattern c modulo this.
-constexpr int kPatterns = 8;
+constexpr int kPatterns = WishPictures::kPatterns;
 // Silhouettes drawn; further styles reuse one mirrored, with a band across it.
 constexpr int kShapes = 7;
 

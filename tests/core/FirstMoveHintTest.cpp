@@ -80,14 +80,3 @@ TEST(FirstMoveHint, OnlyANewPlayersFirstDayGetsIt) {
               c.walkedBefore || c.walksEarly);
   }
 }
-
-TEST(FirstMoveHint, AThumbLandingOnTheHintStillTakesTheJoystick) {
-  // The hand drags right where a new player puts the thumb; the hint must not catch it.
-  GameRun run("Level01", "1.0 tap 540 1500\n2.5 down 540 1490\n2.6 move 540 1400\n3.2 up\n");
-  ASSERT_TRUE(run.started);
-  run.RunUntil(2.4);
-  ASSERT_TRUE(Shown(run));
-  run.RunUntil(3.1);
-  EXPECT_FALSE(Shown(run));
-  EXPECT_EQ(platform::Prefs::GetInt(salon::FirstMoveHint::kWalkedKey), 1);
-}

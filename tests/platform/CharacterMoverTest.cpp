@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+
+#include "../support/TestSupport.h"
 
 #include "platform/base/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -49,6 +52,29 @@ class CharacterMoverTest : public ::testing::Test {
   GameObject* player = nullptr;
   CharacterMover* mover = nullptr;
 };
+
+// NaN or a move beyond the world would carry the player off to NaN for good; such moves are
+// refused with one error, and so is a wall scaled past the world's range.
+TEST_F(CharacterMoverTest, MovesAndSizesBeyondTheWorldAreRefused) {
+  testsupport::LogCapture log;
+  GameObject* far = world.Create("Far");
+  far->SetLocalScale(Vec3(1e6f));
+  GameObject* child = world.Create("Inner", far);
+  child->SetLocalScale(Vec3(1e6f));
+  child->AddComponent<BoxCollider>()->size = {1e6f, 1e6f, 1e6f};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const Vec3& move : {Vec3(nan, 0, 0), Vec3(1e30f, 0, 0), Vec3(0, 0, -1e7f)}) {
+    mover->Move(move);
+    EXPECT_EQ(player->Position(), Vec3(0)) << move.x;
+  }
+  int refusals = 0;
+  for (const auto& line : log.lines)
+    refusals += line.message.find("does not move") != std::string::npos;
+  EXPECT_EQ(refusals, 1);
+  Walk({0.1f, 0, 0}, 5);  // a sound move goes again
+  EXPECT_NEAR(player->Position().x, 0.5f, 1e-3f);
+  EXPECT_TRUE(log.Has(Log::Level::Error, "physics: the collider of Far/Inner is left out"));
+}
 
 TEST_F(CharacterMoverTest, WalkingIntoAWallStopsAtTheWall) {
   WallAt(2.5f);

@@ -1,6 +1,8 @@
 // The renderer's CPU side: built-in shapes, glTF models, text decoding and the host's flags.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <string>
 
@@ -100,6 +102,54 @@ TEST(GltfLoaderTest, ReadsMeshesWithTheirBaseColourIntoTheSalonsHandedness) {
   const Vec3 face = glm::normalize(glm::cross(b.position - a.position, c.position - a.position));
   EXPECT_NEAR(face.z, 1, 1e-5f);
   EXPECT_NEAR(a.normal.z, 1, 1e-5f);
+}
+
+// Damaged models: indices, offsets and counts that point past the real data are refused
+// with the file's name, never read.
+TEST(GltfLoaderTest, IndicesOffsetsAndCountsBeyondTheDataAreRefused) {
+  const struct {
+    const char* what;
+    const char* patch;  // merged into the good triangle
+  } cases[] = {
+      {"buffer view out of range", R"({"accessors": [{"bufferView": 5, "componentType": 5126,
+                                       "count": 3, "type": "VEC3"}]})"},
+      {"buffer out of range", R"({"bufferViews": [{"buffer": 7, "byteLength": 36}]})"},
+      {"no buffers", R"({"buffers": []})"},
+      {"absurd count", R"({"accessors": [{"bufferView": 0, "componentType": 5126,
+                            "count": 4000000000, "type": "VEC3"}]})"},
+      {"offset past the buffer", R"({"bufferViews": [{"buffer": 0, "byteLength": 36,
+                                     "byteOffset": 4294967290}]})"},
+      {"view longer than the buffer", R"({"bufferViews": [{"buffer": 0, "byteLength": 999999}]})"},
+      {"indices of one byte read as words",
+       R"({"meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
+           "bufferViews": [{"buffer": 0, "byteLength": 36}, {"buffer": 0, "byteOffset": 33,
+                            "byteLength": 3}],
+           "accessors": [{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3"},
+                         {"bufferView": 1, "componentType": 5121, "count": 3, "type": "SCALAR"}]})"},
+  };
+  for (const auto& c : cases) {
+    nlohmann::json model = nlohmann::json::parse(kTriangleGltf);
+    model.merge_patch(nlohmann::json::parse(c.patch));
+    ModelData out;
+    std::string error;
+    if (!LoadGltfFromMemory(model.dump(), "", "broken.gltf", out, error)) {
+      EXPECT_NE(error.find("broken.gltf"), std::string::npos) << c.what << ": " << error;
+    }
+    for (const ModelPart& part : out.parts)
+      for (uint32_t index : part.mesh.indices) EXPECT_LT(index, part.mesh.vertices.size()) << c.what;
+  }
+}
+
+TEST(GltfLoaderTest, NodesSharingChildrenCannotMultiplyWithoutEnd) {
+  nlohmann::json model = nlohmann::json::parse(kTriangleGltf);
+  model["nodes"] = nlohmann::json::array();
+  for (int i = 0; i < 60; ++i) model["nodes"].push_back({{"children", {i + 1, i + 1}}});
+  model["nodes"].push_back({{"mesh", 0}});
+  ModelData out;
+  std::string error;
+  ASSERT_TRUE(LoadGltfFromMemory(model.dump(), "", "fan.gltf", out, error)) << error;
+  ASSERT_EQ(out.parts.size(), 1u);
+  EXPECT_LE(out.parts[0].mesh.vertices.size(), size_t{1} << 18);
 }
 
 TEST(GltfLoaderTest, AMissingFileIsAnError) {

@@ -346,6 +346,77 @@ TEST_F(RenderSceneTest, FillsCutImagesAlongTheirMethod) {
   EXPECT_FALSE(Near(p.AtCanvas(topLeft), yellow, 60));
 }
 
+TEST_F(RenderSceneTest, APatternMarksTheSurfaceInAShadeOfItsOwnColour) {
+  Material& floor = MaterialNamed("Floor");
+  const Rect patch{OnScreen({-3, 0, -3}), {120, 120}};
+  const Rgb plain = Draw().AtCanvas(patch.Center());
+  const auto near = [](const Rgb& a) { return [a](const Rgb& c) { return Near(c, a, 12); }; };
+  const int plainPixels = Draw().CountIn(patch, near(plain));
+
+  // Stripes two to a unit, over the plane's 0..1 texture coordinates.
+  floor.pattern = Material::Pattern::Stripes;
+  floor.patternScale = {24, 24};
+  const Picture striped = Draw();
+  const int same = striped.CountIn(patch, near(plain));
+  int darker = 0;
+  for (int y = 0; y < 120; y += 3)
+    for (int x = 0; x < 120; x += 3) {
+      const Rgb c = striped.AtCanvas(patch.min + Vec2(x, y));
+      // A light colour's mark is a darker shade of it, not another hue.
+      darker += c.r + c.g + c.b < plain.r + plain.g + plain.b - 60 && c.g >= c.r;
+    }
+  EXPECT_GT(plainPixels, 0);
+  EXPECT_LT(same, plainPixels * 3 / 4) << "part of the patch is marked";
+  EXPECT_GT(same, plainPixels / 5) << "and part keeps the colour";
+  EXPECT_GT(darker, 40);
+
+  // An explicit pattern colour draws in that colour.
+  floor.patternColor = {1, 0, 0, 1};
+  int red = 0;
+  const Picture marked = Draw();
+  for (int y = 0; y < 120; y += 3)
+    for (int x = 0; x < 120; x += 3)
+      red += marked.AtCanvas(patch.min + Vec2(x, y)).r > 200 &&
+             marked.AtCanvas(patch.min + Vec2(x, y)).g < 120;
+  EXPECT_GT(red, 40);
+}
+
+TEST_F(RenderSceneTest, AnOutlineDrawsADarkEdgeAroundTheShape) {
+  GameObject* ball = Scene().FindByName("Ball");
+  const Vec2 centre = OnScreen(ball->Position());
+  // Just past the ball's right-hand edge, on the floor.
+  const float radius = glm::distance(OnScreen(ball->Position() + Vec3(0.5f, 0, 0)), centre);
+  const auto darkAround = [&](const Picture& p) {
+    int dark = 0;
+    for (float r = radius * 0.9f; r < radius * 1.3f; r += 1)
+      for (const float side : {-1.0f, 1.0f}) {
+        const Rgb c = p.AtCanvas(centre + Vec2(side * r, 0));
+        dark += c.r + c.g + c.b < 200;
+      }
+    return dark;
+  };
+  EXPECT_EQ(darkAround(Draw()), 0);
+  Material& material = MaterialNamed("Ball");
+  material.outline = 0.04f;
+  material.outlineColor = {0.1f, 0.05f, 0.15f, 1};
+  EXPECT_GE(darkAround(Draw()), 4) << "a dark rim on both sides";
+}
+
+TEST_F(RenderSceneTest, AShapeDescribedAsDataTakesThePlaceOfTheMesh) {
+  // A ring turned about the up axis (meshes/ring.json): the middle shows the floor through it.
+  GameObject* ball = Scene().FindByName("Ball");
+  ball->SetLocalScale(Vec3(2));
+  ball->SetEulerAngles({-55, 0, 0});  // the ring's face towards the camera
+  const Rgb yellow = FromColor(MaterialNamed("Ball").color);
+  const Vec2 middle = OnScreen(ball->Position());
+  EXPECT_TRUE(Near(Draw().AtCanvas(middle), yellow, 90)) << "a ball first";
+  ball->GetComponent<MeshRenderer>()->mesh = "@TestRing";
+  const Picture drawn = Draw();
+  EXPECT_FALSE(Near(drawn.AtCanvas(middle), yellow, 90)) << drawn.AtCanvas(middle);
+  const Vec2 onRing = OnScreen(ball->Position() - Vec3(0.8f, 0, 0));
+  EXPECT_TRUE(Near(drawn.AtCanvas(onRing), yellow, 90)) << drawn.AtCanvas(onRing);
+}
+
 TEST_F(GlTest, EveryShaderBuildsForTheDesktop) {
   for (const ShaderSource& source : AllShaderSources()) {
     ShaderProgram program;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -62,6 +64,14 @@ TEST(CommandLineTest, ReadsTheSoundFlags) {
   EXPECT_FALSE(options.sound);
   EXPECT_EQ(options.renderSoundKind, "Win");
   EXPECT_EQ(options.renderSoundFile, "win.wav");
+  // The browser's address reads ?sound=0 as --sound 0.
+  for (const auto& [value, sound] : {std::pair{"0", false}, {"1", true}}) {
+    RunOptions page;
+    ASSERT_TRUE(Parse({"--sound", value}, page, error)) << error;
+    EXPECT_EQ(page.sound, sound) << value;
+  }
+  EXPECT_FALSE(Parse({"--sound", "off"}, options, error));
+  EXPECT_EQ(error, "--sound takes 0 or 1");
 }
 
 TEST(CommandLineTest, RejectsBadValuesWithAReason) {
@@ -266,6 +276,62 @@ TEST(RunTest, AHeadlessRunOfABrokenSceneExitsWithAnError) {
   EXPECT_NE(dir.Read("err").find("scenes/Shop.json: Sink: Sofa: unknown component type"),
             std::string::npos)
       << dir.Read("err");
+}
+
+// Bad files and folders: a clear message and a normal exit, never a hang. The game plays on
+// past a save or journal it cannot use (0); a run that cannot start, or whose data is broken,
+// ends with 1.
+TEST(RunTest, BadFilesAndFoldersGiveTheCauseAndANormalExit) {
+  TempDir dir;
+  const std::string assets = Quoted(std::string(SALON_SOURCE_DIR) + "/assets");
+  const std::string fifoData = dir.PathOf("fifo-data");
+  std::filesystem::create_directories(fifoData);
+  ASSERT_EQ(::mkfifo((fifoData + "/prefs.json").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((fifoData + "/analytics.jsonl").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.PathOf("input.fifo").c_str(), 0600), 0);
+  dir.Write("far.txt", "0.6 move 1e39 1e39\n");
+  dir.Write("tap.txt", "0.2 tap 540 1500\n");
+  dir.Write("torn-data/prefs.json", "{\"GameLevel\": 2, \"TotalCash\": ");
+  TempDir noBuild;
+  noBuild.Write("scenes/Level01.json", "{\"objects\": []}");
+  const struct {
+    std::string args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"--headless --max-time 1 --assets /nonexistent-salon", 1,
+       "the assets folder /nonexistent-salon does not exist"},
+      {"--validate --assets /nonexistent-salon", 1,
+       "/nonexistent-salon: -: -: the assets folder does not exist"},
+      {"--headless --report --assets /nonexistent-salon", 1,
+       "salon --report: the assets folder /nonexistent-salon does not exist"},
+      {"--headless --report --assets " + Quoted(noBuild.Path()), 1,
+       "salon --report: build.json: -: -: cannot read the build list"},
+      {"--headless --max-time 1 --input " + Quoted(dir.PathOf("input.fifo")), 1,
+       "input.fifo is not a regular file"},
+      {"--headless --max-time 1 --input " + Quoted(dir.PathOf("far.txt")), 1,
+       "far.txt:1: move positions lie within -1000000..1000000 pixels"},
+      {"--headless --max-time 2 --scene Level01 --input " + Quoted(dir.PathOf("tap.txt")) +
+           " --data-dir " + Quoted(fifoData),
+       0,
+       "Analytics: the level_started report is lost: " + fifoData +
+           "/analytics.jsonl is not a regular file"},
+      {"--headless --max-time 0.5 --data-dir " + Quoted(fifoData), 0,
+       "prefs.json is not a regular file; playing on with progress kept in memory only"},
+      {"--headless --max-time 0.5 --data-dir " + Quoted(dir.PathOf("torn-data")), 0,
+       "is corrupt; starting from defaults (kept as " + dir.PathOf("torn-data/prefs.json.bad") +
+           ")"},
+  };
+  for (const auto& c : cases) {
+    const std::string args =
+        c.args.find("--assets") == std::string::npos ? c.args + " --assets " + assets : c.args;
+    const std::string data = c.args.find("--data-dir") == std::string::npos
+                                 ? " --data-dir " + Quoted(dir.PathOf("d"))
+                                 : "";
+    EXPECT_EQ(RunSalon(args + data, dir.PathOf("out"), dir.PathOf("err")), c.status) << c.args;
+    const std::string said = dir.Read("out") + dir.Read("err");
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.args << "\n" << said;
+  }
 }
 
 TEST(ValidateTest, BrokenSoundFilesAreProblemsToo) {

@@ -1,6 +1,8 @@
 #include "platform/app/Engine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/app/FeedbackSnapshot.h"
 #include "platform/base/Files.h"
@@ -10,6 +12,7 @@
 #include "platform/base/Time.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/ShapeLibrary.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/Audio.h"
@@ -24,6 +27,15 @@ Engine* currentEngine = nullptr;
 std::vector<SceneValidator>& Validators() {
   static std::vector<SceneValidator> validators;
   return validators;
+}
+std::vector<SceneValidator>& StartChecks() {
+  static std::vector<SceneValidator> checks;
+  return checks;
+}
+// The build list of the assets --validate is reading.
+std::vector<std::string>& ValidatedBuild() {
+  static std::vector<std::string> build;
+  return build;
 }
 
 // Names reference targets in snapshots: scene paths, "@Template/..." and "@asset".
@@ -130,7 +142,13 @@ bool Engine::Init(const EngineConfig& config) {
   if (!FindSubsystem<PhysicsSystem>()) AddSubsystem(std::make_unique<PhysicsSystem>());
   if (!FindSubsystem<UiSystem>()) AddSubsystem(std::make_unique<UiSystem>());
   if (!FindSubsystem<NavigationSystem>()) AddSubsystem(std::make_unique<NavigationSystem>());
+  if (!config.navmeshDir.empty())
+    FindSubsystem<NavigationSystem>()->UseBakedMeshes(config.navmeshDir, config.storeNavmesh);
   AddFeedbackSnapshotSection(*this);
+  if (!Files::IsDirectory(config.assetsDir)) {
+    Log::EngineError("the assets folder " + config.assetsDir + " does not exist");
+    return false;
+  }
   assets_ = std::make_unique<AssetDatabase>(config.assetsDir);
   Audio::SetAssetsRoot(config.assetsDir);
   std::vector<LoadError> errors;
@@ -232,6 +250,11 @@ void Engine::SwitchScene(int index) {
   const bool loaded = loader.LoadScene(path, *world_, errors);
   for (const LoadError& e : errors) Log::EngineError(e.Text());
   activeIndex_ = loaded ? index : activeIndex_;
+  if (loaded) {
+    std::vector<LoadError> problems;
+    for (const SceneValidator& check : StartChecks()) check(*world_, path, problems);
+    for (const LoadError& e : problems) Log::EngineError(e.Text());
+  }
   for (auto& system : subsystems_) system->OnSceneLoaded(*world_);
   world_->EndLoading();
 }
@@ -356,22 +379,84 @@ void Engine::WriteDueSnapshots() {
   }
   if (!due) return;
   std::string error;
-  if (!Files::AppendLine(config_.snapshotFile, Snapshot().dump(), &error))
+  if (!Files::AppendLine(config_.snapshotFile,
+                         Snapshot().dump(-1, ' ', false, Json::error_handler_t::replace), &error))
     Log::EngineError("snapshot: " + error);
+}
+
+int BakeNavigationMeshes(const std::string& assetsDir, const std::string& folder, FILE* out) {
+  if (!Files::CreateDirectories(folder)) {
+    std::fprintf(out, "cannot make the folder %s\n", folder.c_str());
+    return 1;
+  }
+  for (const std::string& stale : Files::List(folder, ".navmesh"))
+    std::remove(Files::Join(folder, stale).c_str());
+  Log::SetEchoToStderr(false);
+  int scenes = 0;
+  {
+    AssetDatabase assets(assetsDir);
+    std::vector<LoadError> errors;
+    std::vector<std::string> build;
+    ReadBuildList(assets, build, errors);
+    scenes = static_cast<int>(build.size());
+  }
+  for (int index = 0; index < scenes; ++index) {
+    Engine engine;
+    EngineConfig config;
+    config.assetsDir = assetsDir;
+    config.startScene = std::to_string(index);
+    config.navmeshDir = folder;
+    config.storeNavmesh = true;
+    // The first frame builds the mesh, as it would in play.
+    if (engine.Init(config)) engine.Frame(1.0 / 60.0);
+  }
+  Log::SetEchoToStderr(true);
+  const size_t stored = Files::List(folder, ".navmesh").size();
+  std::fprintf(out, "salon --bake-navmesh: %zu mesh%s for %d scenes in %s\n", stored,
+               stored == 1 ? "" : "es", scenes, folder.c_str());
+  return Log::EngineErrorCount() > 0 ? 1 : 0;
 }
 
 void AddSceneValidator(SceneValidator validator) {
   Validators().push_back(std::move(validator));
 }
 
+void ValidateScene(const World& scene, const std::string& file, std::vector<LoadError>& errors) {
+  for (const SceneValidator& validator : Validators()) validator(scene, file, errors);
+  for (const SceneValidator& check : StartChecks()) check(scene, file, errors);
+}
+
+void AddSceneStartCheck(SceneValidator check) {
+  StartChecks().push_back(std::move(check));
+}
+
+int BuildIndexOf(const std::string& file) {
+  const std::vector<std::string>& build = ValidatedBuild();
+  if (!build.empty()) {
+    const auto it = std::find(build.begin(), build.end(), file);
+    return it == build.end() ? -1 : static_cast<int>(it - build.begin());
+  }
+  if (!Engine::HasCurrent()) return -1;
+  const int index = Engine::Current().SceneIndexOf(file);
+  return index < Engine::Current().SceneCount() ? index : -1;
+}
+
 int ValidateAssets(const std::string& assetsDir, FILE* out) {
+  if (!Files::IsDirectory(assetsDir)) {
+    std::fprintf(out, "%s: -: -: the assets folder does not exist\n", assetsDir.c_str());
+    return 1;
+  }
   AssetDatabase assets(assetsDir);
   std::vector<LoadError> errors;
   std::vector<std::string> build;
   ReadBuildList(assets, build, errors);
+  ValidatedBuild() = build;
   assets.LoadLibraries(errors);
   CheckSoundFiles(assetsDir, errors);
+  ShapeLibrary shapes(assetsDir);
+  shapes.Check(errors);
   for (const std::string& name : assets.TemplateNames()) assets.Template(name, errors);
+  shapes.CheckNames(assets.Prototypes(), "templates", errors);
   // Every scene of the build, and every scene file under the assets folder.
   std::vector<std::string> scenes = build;
   for (const std::string& file : Files::List(assets.PathOf("scenes"), ".json")) {
@@ -382,8 +467,10 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
     World scene(World::Kind::Prototypes, Files::Stem(path));
     SceneLoader loader(assets);
     if (!loader.LoadScene(path, scene, errors)) continue;
-    for (const SceneValidator& validator : Validators()) validator(scene, path, errors);
+    ValidateScene(scene, path, errors);
+    shapes.CheckNames(scene, path, errors);
   }
+  ValidatedBuild().clear();
   for (const LoadError& e : errors) std::fprintf(out, "%s\n", e.Text().c_str());
   return static_cast<int>(errors.size());
 }

@@ -156,6 +156,11 @@ bool Files::Exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
+bool Files::IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
 bool Files::Rename(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }

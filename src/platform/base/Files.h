@@ -28,6 +28,7 @@ class Files {
   // True when path is a regular file or does not exist.
   static bool IsRegularOrMissing(const std::string& path);
   static bool Exists(const std::string& path);
+  static bool IsDirectory(const std::string& path);
   static bool Rename(const std::string& from, const std::string& to);
   static bool CreateDirectories(const std::string& path);
   // Files under dir (relative to dir, with '/' separators) whose names end in extension,

@@ -1,7 +1,7 @@
 #include "platform/base/Log.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/base/Time.h"
 
@@ -79,15 +79,11 @@ void Log::SetListener(std::function<void(Level, const std::string&)> listener) {
 }
 
 std::string Log::Number(double value) {
-  if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15) {
-    std::ostringstream out;
-    out << static_cast<long long>(value);
-    return out.str();
-  }
-  std::ostringstream out;
-  out.precision(7);
-  out << value;
-  return out.str();
+  if (std::isfinite(value) && value == std::floor(value) && std::abs(value) < 1e15)
+    return std::to_string(static_cast<long long>(value));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", value);  // as a stream with precision 7 writes it
+  return text;
 }
 
 }  // namespace platform

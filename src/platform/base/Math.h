@@ -4,6 +4,7 @@
 #pragma once
 
 #define GLM_FORCE_XYZW_ONLY
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,6 +26,13 @@ Color Lerp(const Color& a, const Color& b, float t);
 
 inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+// a + b held within 32 bits: counts and cash read from a save may already stand at the edge,
+// and one more must not overflow.
+inline int32_t AddClamped(int32_t a, int64_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
 
 inline Quat Identity() {
   return Quat(1, 0, 0, 0);

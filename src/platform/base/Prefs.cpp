@@ -177,7 +177,8 @@ void Prefs::DeleteKey(const std::string& key) {
 std::string Prefs::Text() {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : state().values) j[key] = value;
-  return j.dump(2) + "\n";
+  // Keys come from the game or from parsed (valid UTF-8) text; mend anything else.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void Prefs::Save() {

@@ -1,8 +1,9 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <sstream>
+#include <cstdlib>
 
 #include "platform/base/Files.h"
 
@@ -11,9 +12,38 @@ namespace platform {
 namespace {
 constexpr double kFarthestPixel = 1e6;
 
-bool ReadNumber(std::istringstream& in, double& value) {
+// The words of one line, read one at a time (no streams: the browser build leaves iostreams
+// out).
+class Words {
+ public:
+  explicit Words(const std::string& line) : line_(line) {}
+  bool Next(std::string& word) {
+    SkipSpace();
+    const size_t start = at_;
+    while (at_ < line_.size() && !std::isspace(static_cast<unsigned char>(line_[at_]))) ++at_;
+    word = line_.substr(start, at_ - start);
+    return !word.empty();
+  }
+  // Everything left, without the spaces around it.
+  std::string Rest() {
+    SkipSpace();
+    std::string rest = line_.substr(at_);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
+    at_ = line_.size();
+    return rest;
+  }
+
+ private:
+  void SkipSpace() {
+    while (at_ < line_.size() && std::isspace(static_cast<unsigned char>(line_[at_]))) ++at_;
+  }
+  const std::string& line_;
+  size_t at_ = 0;
+};
+
+bool ReadNumber(Words& in, double& value) {
   std::string word;
-  if (!(in >> word)) return false;
+  if (!in.Next(word)) return false;
   char* end = nullptr;
   value = std::strtod(word.c_str(), &end);
   return end && *end == '\0' && std::isfinite(value);
@@ -23,10 +53,12 @@ bool ReadNumber(std::istringstream& in, double& value) {
 bool InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
   events_.clear();
   next_ = 0;
-  std::istringstream lines(text);
-  std::string line;
   int number = 0;
-  while (std::getline(lines, line)) {
+  for (size_t start = 0; start < text.size();) {
+    const size_t newline = text.find('\n', start);
+    const size_t end = newline == std::string::npos ? text.size() : newline;
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
     ++number;
     const auto fail = [&](const std::string& what) {
       error = fileName + ":" + std::to_string(number) + ": " + what;
@@ -34,13 +66,13 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
     };
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
-    std::istringstream in(line);
+    Words in(line);
     InputEvent event;
     event.line = number;
     if (!ReadNumber(in, event.time) || event.time < 0)
       return fail("expected a game time (seconds) first");
     std::string action;
-    if (!(in >> action)) return fail("expected an action after the time");
+    if (!in.Next(action)) return fail("expected an action after the time");
     double x = 0, y = 0;
     if (action == "down" || action == "move" || action == "tap" || action == "joystick") {
       if (!ReadNumber(in, x) || !ReadNumber(in, y)) return fail(action + " takes two numbers");
@@ -58,15 +90,13 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
       event.action = InputEvent::Action::Up;
     } else if (action == "key") {
       std::string name;
-      if (!(in >> name)) return fail("key takes a key name");
+      if (!in.Next(name)) return fail("key takes a key name");
       const auto key = KeyFromName(name);
       if (!key) return fail("unknown key '" + name + "'");
       event.action = InputEvent::Action::Key;
       event.key = *key;
     } else if (action == "click") {
-      std::string name;
-      std::getline(in >> std::ws, name);
-      while (!name.empty() && (name.back() == '\r' || name.back() == ' ')) name.pop_back();
+      const std::string name = in.Rest();
       if (name.empty()) return fail("click takes an object name");
       event.action = InputEvent::Action::Click;
       event.name = name;
@@ -74,7 +104,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
       return fail("unknown action '" + action + "'");
     }
     std::string extra;
-    if (event.action != InputEvent::Action::Click && (in >> extra))
+    if (event.action != InputEvent::Action::Click && in.Next(extra))
       return fail("unexpected '" + extra + "' after the " + action + " event");
     events_.push_back(event);
   }

@@ -6,7 +6,10 @@
 // within stoppingDistance).
 #pragma once
 
+#include <string>
+
 #include "platform/base/Math.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
@@ -64,6 +67,11 @@ class NavMeshAgent : public Component {
   bool destinationSnapped_ = false;
   // The backend's id for this agent while it walks the mesh; -1 when it has none.
   int backendId_ = -1;
+  // Why its sizes were refused (logged once); it stands until they are sound again.
+  std::string refusedFor_;
+  // The settings last handed to the backend, and where the last step found the agent.
+  NavAgentParams sentParams_;
+  Vec3 stepPosition_{0, 0, 0};
 };
 
 }  // namespace platform

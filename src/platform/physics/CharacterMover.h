@@ -41,6 +41,8 @@ class CharacterMover : public Component {
  private:
   Vec3 velocity_{0, 0, 0};
   bool blocked_ = false;
+  // Its last move was refused as out of range (and that was logged).
+  bool refused_ = false;
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/physics/Collider.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -9,6 +11,10 @@
 namespace platform {
 
 namespace {
+constexpr float kFarthest = 1e7f;
+// Where a refused collider is put: far below the salon, touching nothing.
+const Vec3 kNowhere(0, -1e6f, 0);
+
 // An object whose destruction is requested takes its whole subtree with it.
 bool Doomed(const GameObject& object) {
   for (const GameObject* o = &object; o; o = o->Parent())
@@ -16,6 +22,11 @@ bool Doomed(const GameObject& object) {
   return false;
 }
 }  // namespace
+
+void Collider::OnEnable() {
+  if (PhysicsSystem* physics = Subsystem::Running<PhysicsSystem>())
+    physics->OnColliderEnabled(*this);
+}
 
 void Collider::OnDisable() {
   if (PhysicsSystem* physics = Subsystem::Running<PhysicsSystem>())
@@ -39,6 +50,22 @@ void Collider::Place() const {
   if (placedValid_ && version == placedVersion_ && numbers == placedNumbers_) return;
   placed_.shape = WorldShape();
   placed_.bounds = placed_.shape.WorldBounds();
+  // Sizes multiplied up through the hierarchy past the world's range (or NaN) would poison
+  // every contact: such a collider is left out of the world, which is said once.
+  const auto sane = [](const Vec3& v) {
+    return std::abs(v.x) <= kFarthest && std::abs(v.y) <= kFarthest && std::abs(v.z) <= kFarthest;
+  };
+  if (!sane(placed_.bounds.min) || !sane(placed_.bounds.max)) {
+    if (!refused_)
+      Log::EngineError("physics: the collider of " + Owner().Path() +
+                       " is left out: its place or size is out of range");
+    refused_ = true;
+    const Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+    placed_.shape = CollisionShape::Box(kNowhere, axes, Vec3(0));
+    placed_.bounds = placed_.shape.WorldBounds();
+  } else {
+    refused_ = false;
+  }
   placedVersion_ = version;
   placedNumbers_ = numbers;
   placedValid_ = true;

@@ -31,30 +31,60 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
   return true;
 }
 
+// Buffer files go through the engine's reader: only regular files, never a FIFO or a device.
+bool BufferFileExists(const std::string& path, void*) {
+  return Files::Exists(path);
+}
+bool ReadBufferFile(std::vector<unsigned char>* out, std::string* err, const std::string& path,
+                    void*) {
+  std::string bytes, error;
+  if (!Files::ReadText(path, bytes, &error)) {
+    if (err) *err += error + "\n";
+    return false;
+  }
+  out->assign(bytes.begin(), bytes.end());
+  return true;
+}
+bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "the model loader writes no files\n";
+  return false;
+}
+
 // Reads accessor element i as up to four floats (normalised integers become 0..1).
 class AccessorReader {
  public:
+  // Every index, offset and count is checked against the real sizes: a reader that is not
+  // Valid() reads nothing.
   AccessorReader(const tinygltf::Model& model, int index) {
     if (index < 0 || index >= static_cast<int>(model.accessors.size())) return;
-    accessor_ = &model.accessors[static_cast<size_t>(index)];
-    if (accessor_->bufferView < 0) return;
-    const tinygltf::BufferView& view =
-        model.bufferViews[static_cast<size_t>(accessor_->bufferView)];
+    const tinygltf::Accessor& accessor = model.accessors[static_cast<size_t>(index)];
+    if (accessor.bufferView < 0 ||
+        accessor.bufferView >= static_cast<int>(model.bufferViews.size()))
+      return;
+    const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(accessor.bufferView)];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) return;
     const tinygltf::Buffer& buffer = model.buffers[static_cast<size_t>(view.buffer)];
-    components_ = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor_->type));
-    componentSize_ =
-        tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor_->componentType));
-    if (components_ <= 0 || componentSize_ <= 0) return;
-    stride_ = view.byteStride ? view.byteStride : static_cast<size_t>(components_ * componentSize_);
-    data_ = buffer.data.data() + view.byteOffset + accessor_->byteOffset;
-    const size_t end = view.byteOffset + accessor_->byteOffset +
-                       (accessor_->count ? (accessor_->count - 1) * stride_ : 0) +
-                       static_cast<size_t>(components_ * componentSize_);
-    if (end > buffer.data.size()) data_ = nullptr;
+    const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type));
+    const int componentSize =
+        tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor.componentType));
+    if (components <= 0 || componentSize <= 0 || accessor.count == 0) return;
+    const auto element = static_cast<size_t>(components * componentSize);
+    const size_t stride = view.byteStride ? view.byteStride : element;
+    // The view lies in the buffer, and the accessor's elements in the view.
+    const size_t size = buffer.data.size();
+    if (view.byteOffset > size || view.byteLength > size - view.byteOffset) return;
+    if (accessor.byteOffset > view.byteLength) return;
+    const size_t room = view.byteLength - accessor.byteOffset;
+    if (room < element || (accessor.count - 1) > (room - element) / stride) return;
+    accessor_ = &accessor;
+    components_ = components;
+    componentSize_ = componentSize;
+    stride_ = stride;
+    data_ = buffer.data.data() + view.byteOffset + accessor.byteOffset;
   }
 
   bool Valid() const { return data_ != nullptr; }
-  size_t Count() const { return accessor_ ? accessor_->count : 0; }
+  size_t Count() const { return data_ ? accessor_->count : 0; }
 
   Vec4 Float(size_t i) const {
     Vec4 out(0, 0, 0, 1);
@@ -65,11 +95,12 @@ class AccessorReader {
   }
 
   uint32_t Index(size_t i) const {
+    // By the element's size, which the bounds were checked with, whatever type it claims.
     const unsigned char* p = data_ + i * stride_;
-    switch (accessor_->componentType) {
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+    switch (componentSize_) {
+      case 1:
         return *p;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+      case 2: {
         uint16_t v;
         std::memcpy(&v, p, sizeof v);
         return v;
@@ -147,6 +178,8 @@ class Builder {
 
   void Node(int index, const glm::mat4& parent, int depth) {
     if (index < 0 || index >= static_cast<int>(model_.nodes.size()) || depth > 64) return;
+    // Nodes may share children: a small file could otherwise ask for endless copies.
+    if (++visits_ > kMostNodeVisits || vertices_ > kMostVertices) return;
     const tinygltf::Node& node = model_.nodes[static_cast<size_t>(index)];
     const glm::mat4 world = parent * NodeMatrix(node);
     if (node.mesh >= 0 && node.mesh < static_cast<int>(model_.meshes.size()))
@@ -173,7 +206,8 @@ class Builder {
       return AccessorReader(model_, it == primitive.attributes.end() ? -1 : it->second);
     };
     const AccessorReader positions = attribute("POSITION");
-    if (!positions.Valid()) return;
+    if (!positions.Valid() || positions.Count() > kMostVertices - vertices_) return;
+    vertices_ += positions.Count();
     const AccessorReader normals = attribute("NORMAL");
     const AccessorReader uvs = attribute("TEXCOORD_0");
     ModelPart& part = PartFor(primitive.material);
@@ -245,23 +279,32 @@ class Builder {
     return it->second;
   }
 
+  static constexpr size_t kMostNodeVisits = 1 << 13;
+  static constexpr size_t kMostVertices = 1 << 18;
+
   const tinygltf::Model& model_;
   std::string folder_;
   std::map<int, ModelPart> parts_;
+  size_t visits_ = 0;
+  size_t vertices_ = 0;
 };
 
 }  // namespace
 
 bool LoadGltf(const std::string& file, ModelData& out, std::string& error) {
   std::string bytes;
-  if (!Files::ReadText(file, bytes)) {
-    error = "cannot read " + file;
-    return false;
-  }
+  if (!Files::ReadText(file, bytes, &error)) return false;
   const size_t slash = file.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash);
+  return LoadGltfFromMemory(bytes, folder, file, out, error);
+}
+
+bool LoadGltfFromMemory(const std::string& bytes, const std::string& folder,
+                        const std::string& file, ModelData& out, std::string& error) {
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(&SkipImage, nullptr);
+  loader.SetFsCallbacks(
+      {&BufferFileExists, &tinygltf::ExpandFilePath, &ReadBufferFile, &RefuseWrite, nullptr});
   tinygltf::Model model;
   std::string err, warn;
   const bool binary = bytes.size() >= 4 && bytes.compare(0, 4, "glTF") == 0;

@@ -24,5 +24,8 @@ struct ModelData {
 
 // Loads file (a full path). False, with the reason in error, when it cannot be read.
 bool LoadGltf(const std::string& file, ModelData& out, std::string& error);
+// The same from the file's bytes; folder holds its buffers and pictures, file names it.
+bool LoadGltfFromMemory(const std::string& bytes, const std::string& folder,
+                        const std::string& file, ModelData& out, std::string& error);
 
 }  // namespace platform

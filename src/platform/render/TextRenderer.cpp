@@ -1,13 +1,12 @@
 #include "platform/render/TextRenderer.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
+#include "platform/render/FontFace.h"
 
 namespace platform {
 
@@ -47,27 +46,25 @@ struct TextRenderer::Glyph {
 
 struct TextRenderer::Face {
   std::string file;
-  std::string bytes;
-  stbtt_fontinfo info{};
+  FontFace font;
   float ascent = 0, descent = 0, lineGap = 0, capHeight = 0;  // font units
   float baseScale = 1;                                        // font units to base pixels
   std::unordered_map<uint32_t, Glyph> glyphs;
 
+  // A missing font is simply passed over; one that is there but damaged is worth a warning.
   bool Load(const std::string& path) {
-    if (!Files::ReadText(path, bytes) || bytes.empty()) return false;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-    if (offset < 0 || !stbtt_InitFont(&info, data, offset)) return false;
+    if (!Files::Exists(path)) return false;
+    std::string bytes, error;
+    if (!Files::ReadText(path, bytes, &error) || !font.Load(std::move(bytes), error)) {
+      Log::EngineWarning("text: the font " + path + " cannot be used: " + error);
+      return false;
+    }
     file = path;
-    int a = 0, d = 0, g = 0;
-    stbtt_GetFontVMetrics(&info, &a, &d, &g);
-    ascent = static_cast<float>(a);
-    descent = static_cast<float>(d);
-    lineGap = static_cast<float>(g);
-    int x0, y0, x1, y1;
-    capHeight = stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) ? static_cast<float>(y1)
-                                                                      : ascent * 0.7f;
-    baseScale = stbtt_ScaleForPixelHeight(&info, kBasePixels);
+    ascent = font.Ascent();
+    descent = font.Descent();
+    lineGap = font.LineGap();
+    capHeight = font.CapHeight();
+    baseScale = font.ScaleForPixelHeight(kBasePixels);
     return true;
   }
   float Height() const { return ascent - descent; }
@@ -111,7 +108,7 @@ float TextRenderer::SdfRange() const {
 const TextRenderer::Glyph* TextRenderer::GlyphFor(Face& face, uint32_t codepoint) {
   if (auto it = face.glyphs.find(codepoint); it != face.glyphs.end()) return &it->second;
   Glyph& glyph = face.glyphs[codepoint];
-  const int index = stbtt_FindGlyphIndex(&face.info, static_cast<int>(codepoint));
+  const int index = face.font.GlyphIndex(codepoint);
   if (index == 0 && codepoint != '?') {
     // A character the font lacks shows as its question mark.
     face.glyphs.erase(codepoint);
@@ -120,8 +117,8 @@ const TextRenderer::Glyph* TextRenderer::GlyphFor(Face& face, uint32_t codepoint
     return &face.glyphs[codepoint];
   }
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf = stbtt_GetGlyphSDF(&face.info, face.baseScale, index, kPadding, 128,
-                                         kDistanceScale, &w, &h, &xoff, &yoff);
+  unsigned char* sdf =
+      face.font.GlyphSdf(index, face.baseScale, kPadding, 128, kDistanceScale, w, h, xoff, yoff);
   if (!sdf) return &glyph;  // a space: advance only
   if (shelfX_ + w + 1 > kAtlasSize) {
     shelfX_ = 0;
@@ -131,7 +128,7 @@ const TextRenderer::Glyph* TextRenderer::GlyphFor(Face& face, uint32_t codepoint
   if (shelfY_ + h + 1 > kAtlasSize) {
     if (!full_) Log::EngineWarning("text: the glyph atlas is full; new characters are skipped");
     full_ = true;
-    stbtt_FreeSDF(sdf, nullptr);
+    FontFace::FreeSdf(sdf);
     return &glyph;
   }
   for (int y = 0; y < h; ++y) {
@@ -140,7 +137,7 @@ const TextRenderer::Glyph* TextRenderer::GlyphFor(Face& face, uint32_t codepoint
                         static_cast<size_t>(shelfX_)],
                 sdf + static_cast<size_t>(y) * static_cast<size_t>(w), static_cast<size_t>(w));
   }
-  stbtt_FreeSDF(sdf, nullptr);
+  FontFace::FreeSdf(sdf);
   glyph.visible = true;
   glyph.uvMin = Vec2(shelfX_, shelfY_) / static_cast<float>(kAtlasSize);
   glyph.uvMax = Vec2(shelfX_ + w, shelfY_ + h) / static_cast<float>(kAtlasSize);
@@ -153,11 +150,7 @@ const TextRenderer::Glyph* TextRenderer::GlyphFor(Face& face, uint32_t codepoint
 }
 
 float TextRenderer::Advance(Face& face, uint32_t a, uint32_t b, float scale) {
-  int advance = 0, bearing = 0;
-  stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(a), &advance, &bearing);
-  const int kern =
-      b ? stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(a), static_cast<int>(b)) : 0;
-  return static_cast<float>(advance + kern) * scale;
+  return static_cast<float>(face.font.Advance(a, b)) * scale;
 }
 
 std::vector<TextRenderer::Line> TextRenderer::Lines(Face& face, const std::string& text,

@@ -388,6 +388,11 @@ bool SceneLoader::LoadScene(const std::string& relativePath, World& world,
     errors.push_back({relativePath, "-", "-", "cannot read the scene file"});
     return false;
   }
+  return LoadSceneText(text, relativePath, world, errors);
+}
+
+bool SceneLoader::LoadSceneText(const std::string& text, const std::string& relativePath,
+                                World& world, std::vector<LoadError>& errors) {
   Json j;
   if (!ParseJson(text, relativePath, j, errors)) return false;
   FileReader reader(assets_, relativePath, world, nullptr, errors);
@@ -410,6 +415,11 @@ GameObject* SceneLoader::LoadTemplate(const std::string& relativePath, World& pr
     errors.push_back({relativePath, "-", "-", "cannot read the template file"});
     return nullptr;
   }
+  return LoadTemplateText(text, relativePath, prototypes, errors);
+}
+
+GameObject* SceneLoader::LoadTemplateText(const std::string& text, const std::string& relativePath,
+                                          World& prototypes, std::vector<LoadError>& errors) {
   Json j;
   if (!ParseJson(text, relativePath, j, errors)) return nullptr;
   FileReader reader(assets_, relativePath, prototypes, nullptr, errors);

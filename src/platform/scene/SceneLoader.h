@@ -36,6 +36,12 @@ class SceneLoader {
   GameObject* LoadTemplate(const std::string& relativePath, World& prototypes,
                            std::vector<LoadError>& errors);
 
+  // The same from text already read; relativePath names it in problems.
+  bool LoadSceneText(const std::string& text, const std::string& relativePath, World& world,
+                     std::vector<LoadError>& errors);
+  GameObject* LoadTemplateText(const std::string& text, const std::string& relativePath,
+                               World& prototypes, std::vector<LoadError>& errors);
+
   // Parses JSON text; on failure, reports the line and column.
   static bool ParseJson(const std::string& text, const std::string& file, Json& out,
                         std::vector<LoadError>& errors);

@@ -1,5 +1,6 @@
 // The desktop headless host: the plain headless loop, or with --render every frame drawn
-// offscreen through surfaceless EGL (no display server needed).
+// offscreen through surfaceless EGL (no display server needed); a run that asks for a
+// screenshot draws from the screenshot's frame on.
 #include <cstdio>
 
 #include "platform/app/Host.h"
@@ -49,8 +50,8 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
 
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
-  // A run that only wants its picture draws only that frame: drawing changes nothing in the
-  // game, so the frames before it need not be drawn.
+  // Drawing changes nothing in the game, so a run that waits for its picture draws nothing
+  // before it, and one that only wants the picture draws only that frame.
   const bool onlyThePicture = !host.screenshotFile.empty() && options.maxTime < 0;
   FrameTimes& timings = engine.Timings();
   timings.SetDrawn(!onlyThePicture);
@@ -66,7 +67,8 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
       if (options.maxTime < 0) break;
       continue;
     }
-    if (!onlyThePicture) renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
+    if (host.screenshotFile.empty() || screenshot.Taken())
+      renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
     timings.EndDraw();
   }
   return 0;

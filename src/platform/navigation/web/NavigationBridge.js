@@ -6,8 +6,7 @@
   let R = null;  // the started module
   const start = Module.salonRecast ||
       import('./recast/recast-navigation.wasm.js').then((m) => m.default());
-  start.then((module) => { R = module; },
-             (e) => console.error('navigation: the module did not start: ' + e));
+  start.then((module) => { R = module; }, () => {});
 
   const failed = (status) => (status & 0x80000000) !== 0;
   let mesh = null;  // {nav, query, crowd, filter, extents, maxPath}
@@ -53,8 +52,11 @@
   // The steps of NavigationRecast.cpp, in its order; 0, or the number of the failing step.
   function build(s, verts, tris, obstacles) {
     free();
-    const [cs, ch, slope, walkableHeight, walkableClimb, walkableRadius, maxEdgeLen, maxError,
-           minRegionArea, mergeRegionArea, nvp, detailSampleDist, detailSampleMaxError] = s;
+    // Plain reads, no destructuring: Emscripten's minifier of this file does not follow it.
+    const cs = s[0], ch = s[1], slope = s[2], walkableHeight = s[3], walkableClimb = s[4];
+    const walkableRadius = s[5], maxEdgeLen = s[6], maxError = s[7], minRegionArea = s[8];
+    const mergeRegionArea = s[9], nvp = s[10], detailSampleDist = s[11];
+    const detailSampleMaxError = s[12];
     const bmin = [s[13], s[14], s[15]], bmax = [s[16], s[17], s[18]];
     const width = s[19], height = s[20];
     const agentRadius = s[21], agentHeight = s[22], agentMaxClimb = s[23];
@@ -137,7 +139,8 @@
     }
     const query = new R.NavMeshQuery();
     const crowd = new R.dtCrowd();
-    const [maxAgents, maxNodes, maxPath, extent, avoidanceType, divs, rings, depth] = s.subarray(24);
+    const maxAgents = s[24], maxNodes = s[25], maxPath = s[26], extent = s[27];
+    const avoidanceType = s[28], divs = s[29], rings = s[30], depth = s[31];
     if (failed(query.init(nav, maxNodes)) ||
         !crowd.init(maxAgents, Math.max(agentRadius, 1), nav.getNavMesh())) {
       R.destroy(query);
