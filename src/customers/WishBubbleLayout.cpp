@@ -45,6 +45,8 @@ const World* laidOutWorld = nullptr;
 uint64_t laidOutFrame = 0;
 // Bubbles ride along with their customers between layouts, so twenty a second is plenty.
 constexpr float kLayoutSeconds = 0.05f;
+// How long a bubble takes to pop up in a new place.
+constexpr float kPopSeconds = 0.2f;
 float sinceLayout = kLayoutSeconds;
 bool layoutFrame = false;
 Ref<Camera> frameCamera;
@@ -214,8 +216,13 @@ void WishBubbleLayout::LayOutAll(World& world) {
     const float s = l.SizeNow(p.waiting), g = l.gap;
     const std::vector<Vec2>& places = l.PlacesFor(s, p.headRadius, p.anchor.x < canvas.x * 0.5f);
     const Box bounds{{g, insets.bottom + g}, {canvas.x - g, canvas.y - insets.top - l.topMargin}};
+    // A place near the screen's edge is nudged in, keeping its side of the head.
+    const Vec2 lowest = bounds.min + Vec2(s * 0.5f), highest = bounds.max - Vec2(s * 0.5f);
+    const auto centreFor = [&](const Vec2& offset) {
+      return glm::clamp(p.anchor + offset, lowest, glm::max(lowest, highest));
+    };
     const auto cost = [&](const Vec2& offset) {
-      const Vec2 centre = p.anchor + offset;
+      const Vec2 centre = centreFor(offset);
       const Box box = BoxAround(centre, s, 0);
       const Box padded = BoxAround(centre, s, g * 0.5f);
       float c = 0;
@@ -225,14 +232,9 @@ void WishBubbleLayout::LayOutAll(World& world) {
       const Vec2 outHigh = glm::max(box.max - bounds.max, Vec2(0));
       return c + (outLow.x + outLow.y + outHigh.x + outHigh.y) * s;
     };
-    // The place taken last frame wins while it is still free, so bubbles do not hop about.
+    // The nearest free place, else the least crowded one.
     int32_t best = -1;
     float bestCost = 1e30f;
-    if (l.choice_ >= 0 && l.choice_ < static_cast<int32_t>(places.size()) &&
-        cost(places[static_cast<size_t>(l.choice_)]) <= 0) {
-      best = l.choice_;
-      bestCost = 0;
-    }
     for (size_t i = 0; i < places.size() && bestCost > 0; ++i) {
       const float c = cost(places[i]);
       if (c < bestCost) {
@@ -240,8 +242,15 @@ void WishBubbleLayout::LayOutAll(World& world) {
         best = static_cast<int32_t>(i);
       }
     }
+    // The place taken last time stays while it is free and not much farther than the best
+    // one, so bubbles do not hop between two equal places, yet come back once room is made.
+    if (l.choice_ >= 0 && l.choice_ != best && l.choice_ < static_cast<int32_t>(places.size())) {
+      const Vec2& previous = places[static_cast<size_t>(l.choice_)];
+      const float nearest = glm::length(places[static_cast<size_t>(best)]);
+      if (glm::length(previous) <= nearest * 1.5f + 40 && cost(previous) <= 0) best = l.choice_;
+    }
     l.choice_ = best;
-    l.targetOffset_ = places[static_cast<size_t>(best)];
+    l.targetOffset_ = centreFor(places[static_cast<size_t>(best)]) - p.anchor;
     l.targetSize_ = s;
     l.placed_ = true;
     taken.push_back(BoxAround(p.anchor + l.targetOffset_, s, g * 0.5f));
@@ -282,8 +291,10 @@ void WishBubbleLayout::LateUpdate() {
       sinceLayout = 0;
     }
   }
-  // A bubble new since the last layout waits for the next one, hidden.
-  if (layoutFrame || !hasShown_) Apply(layoutFrame ? kLayoutSeconds : 0.0f);
+  // Between layouts a bubble rides along with its customer; only one on its way to a new
+  // place (or a new one, hidden until placed) is moved on every frame, for smooth motion.
+  const bool moving = pop_ < 1 || shownOffset_ != targetOffset_ || shownSize_ != targetSize_;
+  if (layoutFrame || !hasShown_ || moving) Apply(Time::UnscaledDeltaTime());
 }
 
 void WishBubbleLayout::Apply(float dt) {
@@ -304,6 +315,11 @@ void WishBubbleLayout::Apply(float dt) {
     shownOffset_ = targetOffset_;
     shownSize_ = targetSize_;
     hasShown_ = true;
+  } else if (glm::length(targetOffset_ - shownOffset_) > targetSize_ * 0.75f) {
+    // A long way to go: rather than slide across its neighbours, the bubble pops up there.
+    shownOffset_ = targetOffset_;
+    shownSize_ = targetSize_;
+    pop_ = 0;
   } else {
     shownOffset_ += (targetOffset_ - shownOffset_) * ease;
     shownSize_ += (targetSize_ - shownSize_) * ease;
@@ -313,23 +329,26 @@ void WishBubbleLayout::Apply(float dt) {
   }
   centre_ = anchor_ + shownOffset_;
   visible_ = true;
+  const float popScale = pop_ < 1 ? 0.55f + 0.45f * std::sin(pop_ * 1.5708f) : 1.0f;
+  if (pop_ < 1) pop_ = std::min(1.0f, pop_ + dt / kPopSeconds);
 
   TableCounter* counter = WaitingCounter();
   // A bubble at rest beside a head at rest needs no new transform; only the ring moves on.
   const bool resting = !first && glm::length(anchor_ - appliedAnchor_) < 0.5f &&
                        std::abs(depth_ - appliedDepth_) < 1e-3f && shownOffset_ == appliedOffset_ &&
-                       shownSize_ == appliedSize_ && frameView.view == appliedView_ &&
-                       counter == appliedCounter_.Get();
+                       shownSize_ == appliedSize_ && popScale == appliedPop_ &&
+                       frameView.view == appliedView_ && counter == appliedCounter_.Get();
   if (!resting) {
     appliedAnchor_ = anchor_;
     appliedDepth_ = depth_;
     appliedOffset_ = shownOffset_;
     appliedSize_ = shownSize_;
+    appliedPop_ = popScale;
     appliedView_ = frameView.view;
     appliedCounter_ = counter;
     // At the head's depth: the bubble sits beside it in the salon as well as on screen. The
     // canvas is drawn for `size`; a bubble of another size is the same one scaled.
-    const float units = frameView.UnitsAt(depth_) * shownSize_ / size;
+    const float units = frameView.UnitsAt(depth_) * shownSize_ / size * popScale;
     moved->SetPosition(frameView.ToWorld(Vec3(centre_, depth_)));
     moved->SetRotation(frameView.rotation);
     if (GameObject* canvas = panel.Get()) canvas->SetLocalScale(Vec3(units));

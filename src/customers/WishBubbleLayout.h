@@ -111,6 +111,8 @@ class WishBubbleLayout : public platform::Component {
   float appliedDepth_ = 0;
   platform::Vec2 appliedOffset_{0, 0};
   float appliedSize_ = 0;
+  float appliedPop_ = 1;
+  float pop_ = 1;  // 0..1 through a pop into a new place
   glm::mat4 appliedView_{0};
   platform::Ref<TableCounter> appliedCounter_;
   float depth_ = 0;
