@@ -47,6 +47,12 @@ uint64_t laidOutFrame = 0;
 constexpr float kLayoutSeconds = 0.05f;
 // How long a bubble takes to pop up in a new place.
 constexpr float kPopSeconds = 0.2f;
+// Faster than this (world units a second) a customer walks; it takes kWalkSettle seconds
+// of walking, or of standing, to count.
+constexpr float kWalkSpeed = 0.6f;
+constexpr float kWalkSettle = 0.25f;
+// Heads this close in height (canvas units) stand in one row, taken from left to right.
+constexpr float kSameRow = 24;
 float sinceLayout = kLayoutSeconds;
 bool layoutFrame = false;
 Ref<Camera> frameCamera;
@@ -94,11 +100,15 @@ Color WishBubbleLayout::PatienceColor(float share) const {
   return Lerp(patienceLow, patienceHalf, std::max(0.0f, share - 0.15f) / 0.35f);
 }
 
-TableCounter* WishBubbleLayout::WaitingCounter() const {
+TableCounter* WishBubbleLayout::TableCounterOf() const {
   const CustomerController* customer = customer_.Get();
   const TableController* table = customer ? customer->_tableController.Get() : nullptr;
   if (!table || table->_customerController.Get() != customer) return nullptr;
-  TableCounter* counter = table->_tableCounter.Get();
+  return table->_tableCounter.Get();
+}
+
+TableCounter* WishBubbleLayout::WaitingCounter() const {
+  TableCounter* counter = TableCounterOf();
   const GameObject* display = counter ? counter->child.Get() : nullptr;
   return display && display->LocalScale().x > 0.02f ? counter : nullptr;
 }
@@ -120,9 +130,9 @@ bool WishBubbleLayout::Measure(Placement& out) const {
   const Vec2 canvas = frameView.canvas;
   const bool headInView = out.anchor.x >= 0 && out.anchor.x <= canvas.x && out.anchor.y >= 0 &&
                           out.anchor.y <= canvas.y;
-  out.shown = headInView && shrinking && shrinking->ActiveInHierarchy() &&
-              shrinking->LocalScale().x > 0.05f;
   out.waiting = WaitingCounter() != nullptr;
+  out.shown = headInView && shrinking && shrinking->ActiveInHierarchy() &&
+              shrinking->LocalScale().x > 0.05f && (out.waiting || !walking_);
   return true;
 }
 
@@ -131,12 +141,15 @@ namespace {
 // Places a bubble may take, as offsets from its head: beside the head on the side towards
 // the middle of the screen, on the other side, above it, then rows further up, spread
 // sideways. Nearer places come first.
-std::vector<Vec2> Candidates(float size, float headRadius, float gap, bool leftHalf) {
+std::vector<Vec2> Candidates(float size, float headRadius, float gap, bool leftHalf,
+                             bool besideFirst) {
   const float side = headRadius + size * 0.5f + gap;
   const float toward = leftHalf ? 1.0f : -1.0f;
-  std::vector<Vec2> places = {{side * toward, size * 0.3f},
-                              {-side * toward, size * 0.3f},
-                              {0, headRadius + size * 0.5f + gap}};
+  const Vec2 above{0, headRadius + size * 0.5f + gap};
+  // A seated customer's bubble goes beside the head; in a line, where heads stand side by
+  // side, straight above it (the next in line then takes the row above, and so on).
+  std::vector<Vec2> places = {{side * toward, size * 0.3f}, {-side * toward, size * 0.3f}};
+  places.insert(besideFirst ? places.end() : places.begin(), above);
   const float step = size + gap;
   for (int halfRow = 1; halfRow <= 6; ++halfRow) {
     const float y = headRadius + size * 0.5f + gap + step * 0.5f * static_cast<float>(halfRow);
@@ -169,7 +182,7 @@ void WishBubbleLayout::LayOutAll(World& world) {
     layout->placed_ = false;
     layout->measured_ = false;
     Placement p;
-    if (layout->IsActiveAndEnabled() && layout->Measure(p)) {
+    if (layout->IsActiveAndEnabled() && layout->NoteWalking() && layout->Measure(p)) {
       layout->measured_ = true;
       layout->head_ = p.head;
       layout->anchor_ = p.anchor;
@@ -192,7 +205,7 @@ void WishBubbleLayout::LayOutAll(World& world) {
   const Vec2 canvasNow = frameView.canvas;
   static Vec2 lastCanvas{0, 0};
   if (signature == lastSignature && canvasNow == lastCanvas) {
-    for (const Placement& p : all) p.layout->placed_ = p.shown && p.layout->choice_ >= 0;
+    for (const Placement& p : all) p.layout->placed_ = p.shown && p.layout->hasTarget_;
     return;
   }
   lastSignature.swap(signature);
@@ -202,7 +215,8 @@ void WishBubbleLayout::LayOutAll(World& world) {
   // so a queue's bubbles fill their rows in order; ties by creation.
   std::sort(all.begin(), all.end(), [](const Placement& a, const Placement& b) {
     if (a.waiting != b.waiting) return a.waiting;
-    if (std::abs(a.anchor.y - b.anchor.y) > 1) return a.anchor.y > b.anchor.y;
+    const float rowA = std::floor(a.anchor.y / kSameRow), rowB = std::floor(b.anchor.y / kSameRow);
+    if (rowA != rowB) return rowA > rowB;
     if (a.anchor.x != b.anchor.x) return a.anchor.x < b.anchor.x;
     return a.layout->InstanceId() < b.layout->InstanceId();
   });
@@ -210,51 +224,166 @@ void WishBubbleLayout::LayOutAll(World& world) {
   const Vec2 canvas = frameView.canvas;
   const Screen::Insets insets = Screen::SafeInsets();
   std::vector<Box> taken;
-  for (const Placement& p : all) {
-    if (!p.shown) continue;
-    WishBubbleLayout& l = *p.layout;
-    const float s = l.SizeNow(p.waiting), g = l.gap;
-    const std::vector<Vec2>& places = l.PlacesFor(s, p.headRadius, p.anchor.x < canvas.x * 0.5f);
-    const Box bounds{{g, insets.bottom + g}, {canvas.x - g, canvas.y - insets.top - l.topMargin}};
-    // A place near the screen's edge is nudged in, keeping its side of the head.
-    const Vec2 lowest = bounds.min + Vec2(s * 0.5f), highest = bounds.max - Vec2(s * 0.5f);
-    const auto centreFor = [&](const Vec2& offset) {
+  // What a place costs a bubble: the bubbles already placed and the heads it would cover
+  // (of those showing a bubble: one walking past is gone in a moment), and how far it would
+  // stick out of the screen (a place near an edge is nudged in first).
+  struct Scorer {
+    const Placement& p;
+    float s, g;
+    Box bounds;
+    const std::vector<Box>& taken;
+    const std::vector<Placement>& all;
+    Vec2 CentreFor(const Vec2& offset) const {
+      const Vec2 lowest = bounds.min + Vec2(s * 0.5f), highest = bounds.max - Vec2(s * 0.5f);
       return glm::clamp(p.anchor + offset, lowest, glm::max(lowest, highest));
-    };
-    const auto cost = [&](const Vec2& offset) {
-      const Vec2 centre = centreFor(offset);
-      const Box box = BoxAround(centre, s, 0);
-      const Box padded = BoxAround(centre, s, g * 0.5f);
+    }
+    float Crowding(const Vec2& offset) const {
+      const Box padded = BoxAround(CentreFor(offset), s, g * 0.5f);
       float c = 0;
       for (const Box& other : taken) c += padded.Overlap(other);
-      for (const Placement& q : all) c += padded.Reach(q.anchor, q.headRadius) * s;
+      return c;
+    }
+    float Heads(const Vec2& offset) const {
+      const Box padded = BoxAround(CentreFor(offset), s, g * 0.5f);
+      float c = 0;
+      for (const Placement& q : all)
+        if (q.shown) c += padded.Reach(q.anchor, q.headRadius) * s;
+      return c;
+    }
+    float Outside(const Vec2& offset) const {
+      const Box box = BoxAround(CentreFor(offset), s, 0);
       const Vec2 outLow = glm::max(bounds.min - box.min, Vec2(0));
       const Vec2 outHigh = glm::max(box.max - bounds.max, Vec2(0));
-      return c + (outLow.x + outLow.y + outHigh.x + outHigh.y) * s;
-    };
-    // The nearest free place, else the least crowded one.
-    int32_t best = -1;
-    float bestCost = 1e30f;
-    for (size_t i = 0; i < places.size() && bestCost > 0; ++i) {
-      const float c = cost(places[i]);
-      if (c < bestCost) {
-        bestCost = c;
-        best = static_cast<int32_t>(i);
-      }
+      return (outLow.x + outLow.y + outHigh.x + outHigh.y) * s;
     }
-    // The place taken last time stays while it is free and not much farther than the best
-    // one, so bubbles do not hop between two equal places, yet come back once room is made.
-    if (l.choice_ >= 0 && l.choice_ != best && l.choice_ < static_cast<int32_t>(places.size())) {
-      const Vec2& previous = places[static_cast<size_t>(l.choice_)];
-      const float nearest = glm::length(places[static_cast<size_t>(best)]);
-      if (glm::length(previous) <= nearest * 1.5f + 40 && cost(previous) <= 0) best = l.choice_;
+    float Cost(const Vec2& offset) const {
+      return Crowding(offset) + Heads(offset) + Outside(offset);
     }
-    l.choice_ = best;
-    l.targetOffset_ = centreFor(places[static_cast<size_t>(best)]) - p.anchor;
-    l.targetSize_ = s;
+  };
+  const auto scorer = [&](const Placement& p) {
+    const WishBubbleLayout& l = *p.layout;
+    const float s = l.SizeNow(p.waiting), g = l.gap;
+    return Scorer{
+        p,     s,
+        g,     Box{{g, insets.bottom + g}, {canvas.x - g, canvas.y - insets.top - l.topMargin}},
+        taken, all};
+  };
+  const auto place = [&](WishBubbleLayout& l, const Scorer& score, const Vec2& offset) {
+    l.targetOffset_ = score.CentreFor(offset) - score.p.anchor;
+    l.targetSize_ = score.s;
     l.placed_ = true;
-    taken.push_back(BoxAround(p.anchor + l.targetOffset_, s, g * 0.5f));
+    l.hasTarget_ = true;
+    taken.push_back(BoxAround(score.p.anchor + l.targetOffset_, score.s, score.g * 0.5f));
+  };
+
+  // The bubbles whose place is still free keep it, so a head bobbing does not send them
+  // hopping (bobbing a unit or two into it does not count); the others take the nearest free
+  // place, or the least crowded one.
+  const auto keepOrSeek = [&](const std::vector<const Placement*>& group) {
+    std::vector<const Placement*> seeking;
+    for (const Placement* p : group) {
+      WishBubbleLayout& l = *p->layout;
+      const Scorer score = scorer(*p);
+      const std::vector<Vec2>& places =
+          l.PlacesFor(score.s, p->headRadius, p->anchor.x < canvas.x * 0.5f);
+      const bool sameSize = l.targetSize_ == score.s;
+      const bool nearEnough = glm::length(l.targetOffset_) <= glm::length(places[0]) * 2.5f;
+      if (l.hasTarget_ && sameSize && nearEnough && score.Crowding(l.targetOffset_) <= 0 &&
+          score.Outside(l.targetOffset_) <= 0 && score.Heads(l.targetOffset_) <= score.s * 3)
+        place(l, score, l.targetOffset_);
+      else
+        seeking.push_back(p);
+    }
+    for (const Placement* p : seeking) {
+      WishBubbleLayout& l = *p->layout;
+      const Scorer score = scorer(*p);
+      const std::vector<Vec2>& places =
+          l.PlacesFor(score.s, p->headRadius, p->anchor.x < canvas.x * 0.5f);
+      size_t best = 0;
+      float bestCost = 1e30f;
+      for (size_t i = 0; i < places.size() && bestCost > 0; ++i) {
+        const float c = score.Cost(places[i]);
+        if (c < bestCost) {
+          bestCost = c;
+          best = i;
+        }
+      }
+      place(l, score, places[best]);
+    }
+  };
+
+  // Seated customers first, beside their heads.
+  std::vector<const Placement*> seated, standing;
+  for (const Placement& p : all)
+    if (p.shown) (p.waiting ? seated : standing).push_back(&p);
+  keepOrSeek(seated);
+
+  // Customers standing in a line get their bubbles in two staggered rows over it: every
+  // other one straight above its head, the others a row higher, each row kept a bubble
+  // apart. A bubble keeps its row while its neighbours stay the same (a line moving up
+  // keeps its pattern), and one joining takes the row its neighbour left free. A bubble of
+  // the line that would cover something else finds its own place.
+  std::vector<const Placement*> alone;
+  std::vector<std::vector<const Placement*>> lines;
+  std::stable_sort(standing.begin(), standing.end(), [](const Placement* a, const Placement* b) {
+    return a->anchor.y > b->anchor.y;
+  });
+  for (const Placement* p : standing) {
+    if (!lines.empty() && std::abs(lines.back().back()->anchor.y - p->anchor.y) <= kSameRow)
+      lines.back().push_back(p);
+    else
+      lines.push_back({p});
   }
+  std::vector<const Placement*> misfits;
+  for (std::vector<const Placement*>& line : lines) {
+    if (line.size() < 2) {
+      alone.push_back(line.front());
+      continue;
+    }
+    std::stable_sort(line.begin(), line.end(), [](const Placement* a, const Placement* b) {
+      return a->anchor.x < b->anchor.x;
+    });
+    float rowEnd[2] = {-1e30f, -1e30f};
+    int32_t previousRow = -1;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const Placement& p = *line[i];
+      const Scorer score = scorer(p);
+      WishBubbleLayout& l = *p.layout;
+      if (l.lineRow_ < 0 || l.lineRow_ == previousRow) l.lineRow_ = previousRow == 0 ? 1 : 0;
+      previousRow = l.lineRow_;
+      const auto row = static_cast<size_t>(l.lineRow_);
+      const float above =
+          p.headRadius + score.s * 0.5f + score.g + static_cast<float>(row) * (score.s + score.g);
+      const float lowest = score.bounds.min.x + score.s * 0.5f;
+      const float x = std::max({p.anchor.x, rowEnd[row] + score.s + score.g, lowest});
+      const Vec2 offset(x - p.anchor.x, above);
+      if (score.Cost(offset) > 0) {
+        misfits.push_back(&p);
+        continue;
+      }
+      rowEnd[row] = x;
+      place(*p.layout, score, offset);
+    }
+  }
+  keepOrSeek(alone);
+  keepOrSeek(misfits);
+}
+
+bool WishBubbleLayout::NoteWalking() {
+  // A customer on its way somewhere shows no bubble: one standing in line or seated does.
+  // Both take a moment to count, so a step or a sway does not make it blink.
+  const CustomerController* customer = customer_.Get();
+  const Hair* hair = customer ? customer->_hair.Get() : nullptr;
+  if (!hair) return true;
+  const Vec3 at = hair->Owner().Position();
+  const Vec2 ground(at.x, at.z);
+  const bool moved = glm::length(ground - lastGround_) > kWalkSpeed * kLayoutSeconds;
+  lastGround_ = ground;
+  movingFor_ = moved ? movingFor_ + kLayoutSeconds : 0;
+  standingFor_ = moved ? 0 : standingFor_ + kLayoutSeconds;
+  if (!walking_ && movingFor_ >= kWalkSettle) walking_ = true;
+  if (walking_ && standingFor_ >= kWalkSettle) walking_ = false;
+  return true;
 }
 
 const std::vector<Vec2>& WishBubbleLayout::PlacesFor(float bubbleSize, float headOnScreen,
@@ -264,11 +393,10 @@ const std::vector<Vec2>& WishBubbleLayout::PlacesFor(float bubbleSize, float hea
   const float head = std::ceil(headOnScreen / 8) * 8;
   if (places_.empty() || placesSize_ != bubbleSize || placesHead_ != head ||
       placesLeft_ != leftHalf) {
-    places_ = Candidates(bubbleSize, head, gap, leftHalf);
+    places_ = Candidates(bubbleSize, head, gap, leftHalf, bubbleSize >= size);
     placesSize_ = bubbleSize;
     placesHead_ = head;
     placesLeft_ = leftHalf;
-    choice_ = -1;
   }
   return places_;
 }
@@ -320,6 +448,7 @@ void WishBubbleLayout::Apply(float dt) {
     shownOffset_ = targetOffset_;
     shownSize_ = targetSize_;
     pop_ = 0;
+    ++pops_;
   } else {
     shownOffset_ += (targetOffset_ - shownOffset_) * ease;
     shownSize_ += (targetSize_ - shownSize_) * ease;
@@ -333,11 +462,14 @@ void WishBubbleLayout::Apply(float dt) {
   if (pop_ < 1) pop_ = std::min(1.0f, pop_ + dt / kPopSeconds);
 
   TableCounter* counter = WaitingCounter();
+  // The table's countdown goes with the bubble from the moment its customer is the table's,
+  // so it never pops up anywhere else.
+  TableCounter* badgeCounter = TableCounterOf();
   // A bubble at rest beside a head at rest needs no new transform; only the ring moves on.
   const bool resting = !first && glm::length(anchor_ - appliedAnchor_) < 0.5f &&
                        std::abs(depth_ - appliedDepth_) < 1e-3f && shownOffset_ == appliedOffset_ &&
                        shownSize_ == appliedSize_ && popScale == appliedPop_ &&
-                       frameView.view == appliedView_ && counter == appliedCounter_.Get();
+                       frameView.view == appliedView_ && badgeCounter == appliedCounter_.Get();
   if (!resting) {
     appliedAnchor_ = anchor_;
     appliedDepth_ = depth_;
@@ -345,7 +477,7 @@ void WishBubbleLayout::Apply(float dt) {
     appliedSize_ = shownSize_;
     appliedPop_ = popScale;
     appliedView_ = frameView.view;
-    appliedCounter_ = counter;
+    appliedCounter_ = badgeCounter;
     // At the head's depth: the bubble sits beside it in the salon as well as on screen. The
     // canvas is drawn for `size`; a bubble of another size is the same one scaled.
     const float units = frameView.UnitsAt(depth_) * shownSize_ / size * popScale;
@@ -367,9 +499,9 @@ void WishBubbleLayout::Apply(float dt) {
                                      nearEdge + 60.0f * static_cast<float>(i + 1));
         dot->SetLocalPosition(Vec3(towardsHead * reach, 0));
       }
-    if (counter) {
+    if (badgeCounter) {
       // The table's countdown rides on the bubble's upper corner, a touch nearer the eye.
-      GameObject& badge = counter->Owner();
+      GameObject& badge = badgeCounter->Owner();
       const Vec2 corner = centre_ + Vec2(shownSize_ * 0.4f, shownSize_ * 0.4f);
       const float nearer = std::max(0.5f, depth_ - 0.2f);
       badge.SetPosition(frameView.ToWorld(Vec3(corner, nearer)));
@@ -411,7 +543,7 @@ bool WishBubbleLayout::TargetCentre(Vec2& centre, float& width) const {
 bool WishBubbleLayout::LaidOutHead(Vec2& head, float& radius) const {
   head = anchor_;
   radius = headRadiusOnScreen_;
-  return measured_;
+  return measured_ && placed_;
 }
 
 bool WishBubbleLayout::ScreenHead(Vec2& head, float& radius) const {

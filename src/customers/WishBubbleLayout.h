@@ -74,9 +74,12 @@ class WishBubbleLayout : public platform::Component {
   bool ScreenCentre(platform::Vec2& centre, float& width) const;
   bool TargetCentre(platform::Vec2& centre, float& width) const;
   // The head's middle on screen and its radius (canvas units): now, and as the last layout
-  // saw it (what TargetCentre was worked out from).
+  // saw it (what TargetCentre was worked out from; only heads showing a bubble: bubbles
+  // keep clear of those, while a customer walking past may pass under one).
   bool ScreenHead(platform::Vec2& head, float& radius) const;
   bool LaidOutHead(platform::Vec2& head, float& radius) const;
+  // How often the bubble has popped up in a new place rather than slid there.
+  int32_t Pops() const { return pops_; }
   // The colour of the ring with share (0..1) of the patience left.
   platform::Color PatienceColor(float share) const;
 
@@ -85,17 +88,21 @@ class WishBubbleLayout : public platform::Component {
   // Lays out every bubble of the scene once per frame.
   static void LayOutAll(platform::World& world);
   bool Measure(Placement& out) const;
+  // Notes whether the customer is walking (it then shows no bubble); always true.
+  bool NoteWalking();
   float SizeNow(bool waiting) const;
   const std::vector<platform::Vec2>& PlacesFor(float bubbleSize, float headOnScreen, bool leftHalf);
   // Moves the bubble to its place; dt: the time since the last layout, for the slides.
   void Apply(float dt);
+  // The countdown of the table whose customer this is, and the same once it shows.
+  TableCounter* TableCounterOf() const;
   TableCounter* WaitingCounter() const;
 
   platform::Ref<CustomerController> customer_;
-  bool placed_ = false;    // the layout gave this bubble a place this frame
-  bool measured_ = false;  // the layout saw this head
-  bool hasShown_ = false;  // shownOffset_ holds a place from an earlier frame
-  int32_t choice_ = -1;    // the candidate place taken last
+  bool placed_ = false;     // the layout gave this bubble a place this frame
+  bool measured_ = false;   // the layout saw this head
+  bool hasShown_ = false;   // shownOffset_ holds a place from an earlier frame
+  bool hasTarget_ = false;  // targetOffset_ holds the place the last layout gave
   platform::Vec2 targetOffset_{0, 0};
   float targetSize_ = 0;
   float shownSize_ = 0;
@@ -113,6 +120,11 @@ class WishBubbleLayout : public platform::Component {
   float appliedSize_ = 0;
   float appliedPop_ = 1;
   float pop_ = 1;  // 0..1 through a pop into a new place
+  bool walking_ = false;
+  int32_t lineRow_ = -1;  // the row its bubble takes over a line of customers
+  platform::Vec2 lastGround_{0, 0};
+  float movingFor_ = 0, standingFor_ = 0;
+  int32_t pops_ = 0;
   glm::mat4 appliedView_{0};
   platform::Ref<TableCounter> appliedCounter_;
   float depth_ = 0;

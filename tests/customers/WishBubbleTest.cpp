@@ -1,8 +1,10 @@
 // Wish bubbles on a real day played by the bot: each keeps one readable size on screen,
-// stays beside its customer's head without covering any head, keeps clear of the HUD's top
-// band, and never covers another bubble, in the queue or at the tables.
+// stays beside its customer's head without covering the head of anyone seated or in line
+// (a customer walking past may pass under one), keeps clear of the HUD's top band, never
+// covers another bubble, in the queue or at the tables, and seldom jumps to a new place.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include "../support/GameRun.h"
@@ -11,6 +13,7 @@
 #include "customers/WishBubbleLayout.h"
 #include "platform/base/Screen.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 using testsupport::GameRun;
 
@@ -42,10 +45,23 @@ TEST_P(WishBubbles, StayBesideTheirHeadsReadableAndApart) {
   ASSERT_TRUE(run.started);
   run.engine->AddSubsystem(std::make_unique<salon::AutoplaySystem>(1, false));
   const platform::Vec2 canvas = platform::Screen::CanvasSize();
+  const float bandBottom = run.Scene()
+                               .FindByPath("LevelFrame/HUD/mainMenu/TopBar")
+                               ->GetComponent<platform::RectTransform>()
+                               ->ScreenRect()
+                               .min.y;
+  ASSERT_LT(bandBottom, canvas.y);
   int framesWithBubbles = 0, mostAtOnce = 0, overlaps = 0, headsCovered = 0, tooSmall = 0,
-      underTheBand = 0, slidingOverlaps = 0;
+      underTheBand = 0, slidingOverlaps = 0, totalPops = 0, mostPops = 0;
+  std::map<const salon::WishBubbleLayout*, int> popsSeen;
   while (platform::Time::NowPrecise() < 240 && !salon::UIManager::Instance()->gameEnd) {
     run.RunFor(1.0 / 60);
+    for (const auto* layout : run.Scene().FindObjectsOfType<salon::WishBubbleLayout>()) {
+      int& seen = popsSeen[layout];
+      mostPops = std::max(mostPops, layout->Pops());
+      totalPops += layout->Pops() - seen;
+      seen = layout->Pops();
+    }
     std::vector<Shown> shown, sliding;
     std::vector<std::pair<platform::Vec2, float>> heads;
     for (const auto* layout : run.Scene().FindObjectsOfType<salon::WishBubbleLayout>()) {
@@ -68,7 +84,7 @@ TEST_P(WishBubbles, StayBesideTheirHeadsReadableAndApart) {
       const float size = shown[i].width;
       const platform::Vec2 c = shown[i].centre;
       if (size < 140) ++tooSmall;
-      if (c.y + size * 0.5f > canvas.y - shown[i].layout->topMargin + 1) ++underTheBand;
+      if (c.y + size * 0.5f > bandBottom) ++underTheBand;
       for (size_t j = i + 1; j < shown.size(); ++j) {
         const platform::Vec2 d = glm::abs(c - shown[j].centre);
         const float apart = (size + shown[j].width) * 0.5f;
@@ -89,6 +105,10 @@ TEST_P(WishBubbles, StayBesideTheirHeadsReadableAndApart) {
   EXPECT_EQ(headsCovered, 0);
   EXPECT_EQ(tooSmall, 0);
   EXPECT_EQ(underTheBand, 0);
+  // A bubble moves when it must, not every moment: over a day of a minute or two, a few
+  // pops each at most.
+  EXPECT_LE(mostPops, 12);
+  EXPECT_LT(totalPops, framesWithBubbles / 60);
   // While bubbles slide to new places they may brush past one another, briefly.
   EXPECT_LT(slidingOverlaps, framesWithBubbles / 50) << slidingOverlaps;
 }
