@@ -89,7 +89,9 @@ bool OpenBaked(const std::string& file, std::string& mesh) {
   constexpr size_t kLine = 17;
   if (file.size() <= kLine || file[kLine - 1] != '\n') return false;
   char* end = nullptr;
-  const unsigned long long stored = std::strtoull(file.substr(0, kLine - 1).c_str(), &end, 16);
+  // The digits stay alive while strtoull's end pointer into them is read.
+  const std::string digits = file.substr(0, kLine - 1);
+  const unsigned long long stored = std::strtoull(digits.c_str(), &end, 16);
   if (!end || *end != '\0') return false;
   mesh = file.substr(kLine);
   return stored == HashOfBytes(mesh);
