@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test: the engine's include direction, the dev preset, then
+# Builds the game and runs every test: the engine's include direction and the sources'
+# formatting, the dev preset, then
 # the sanitizer step (tools/sanitize.sh: the asan preset's tests and each fuzzer for a short
 # while). Missing Debian packages are installed first. Under CI (CI=true) warnings are errors.
 # SALON_ASAN=1 or 0 forces the sanitizer step on or off; by default it runs in CI and on
@@ -13,6 +14,7 @@ source tools/deps.sh
 salon_install_deps
 
 tools/check-layers.sh
+tools/check-format.sh
 
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
