@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test: the engine's include direction and the sources'
-# formatting, the dev preset, then
-# the sanitizer step (tools/sanitize.sh: the asan preset's tests and each fuzzer for a short
-# while). Missing Debian packages are installed first. Under CI (CI=true) warnings are errors.
+# formatting, the dev preset, then the sanitizer step (tools/sanitize.sh: the asan preset's
+# tests and each fuzzer for a short while). Missing Debian packages are installed first.
+# Under CI (CI=true) warnings are errors.
 # SALON_ASAN=1 or 0 forces the sanitizer step on or off; by default it runs in CI and on
 # machines of 4 cores or more (on a 2-core one it is the longest step).
 # Then the browser version is built and tested in headless chromium (tools/test-web.sh);
