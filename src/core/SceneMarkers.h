@@ -25,6 +25,15 @@ class RetryButtonRef : public platform::Component {
 class HairTargetRef : public platform::Component {
   SALON_COMPONENT(HairTargetRef)
 };
+// A part of a station zone's ring (an image or a flat mesh) that takes the colour of its
+// dye machine; its own alpha stays.
+class ZoneTintRef : public platform::Component {
+  SALON_COMPONENT(ZoneTintRef)
+};
+// The stand a hair piece rides on; hidden once a customer wears the piece.
+class PieceStandRef : public platform::Component {
+  SALON_COMPONENT(PieceStandRef)
+};
 class InputReferencePointRef : public platform::Component {
   SALON_COMPONENT(InputReferencePointRef)
 };

@@ -16,6 +16,24 @@ Routine SplashPresentation::Present() {
     t->SetLocalScale(Vec3(0.2f));
     Tweens::Scale(*t, Vec3(1), 0.5f).SetEase(Ease::OutBack);
   }
+  if (Image* bar = loadingBar.Get()) {
+    bar->fillAmount = 0;
+    const Ref<Image> ref(bar);
+    Tweens::Float(
+        *bar, [ref] { return ref ? ref->fillAmount : 0.0f; },
+        [ref](float value) {
+          if (ref) ref->fillAmount = value;
+        },
+        1, duration)
+        .SetEase(Ease::Linear);
+  }
+  if (GameObject* model = hero.Get()) {
+    const Vec3 turn = model->LocalEulerAngles();
+    model->SetLocalScale(model->LocalScale() * 0.6f);
+    Tweens::Scale(*model, model->LocalScale() / 0.6f, 0.45f).SetEase(Ease::OutBack);
+    Tweens::LocalRotate(*model, turn + Vec3(0, 180, 0), duration, RotateMode::EulerNumbers)
+        .SetEase(Ease::OutQuad);
+  }
   co_await WaitSeconds{duration};
   if (SplashScene* s = splash.Get()) s->startGame = true;
 }

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/Helper.h"
+#include "core/SceneMarkers.h"
 #include "customers/AnimationController.h"
 #include "customers/CustomerGenerator.h"
 #include "customers/NavMeshController.h"
@@ -15,6 +16,7 @@
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 #include "stations/ColorManager.h"
 
 namespace salon {
@@ -69,11 +71,15 @@ void CustomerController::SetHair(platform::GameObject& hair) {
   const int32_t pieceStyle = pieceHair ? pieceHair->hairIndex : -1;
   const int32_t pieceColor = pieceHair ? pieceHair->colorIndex : -1;
   if (!pieceHair) Helper::LogError("CustomerController: the delivered piece has no Hair", &hair);
+  PlayFeedback::PieceServed(pieceHair ? &pieceHair->Owner() : nullptr);
 
   Hair* ownHair = _hair.Get();
   if (ownHair) hair.SetParent(&ownHair->Owner(), true);
   // The piece can no longer be picked up; its object stays until it has landed.
   if (collectable) platform::World::Current()->Destroy(*collectable);
+  // On a head the piece needs no stand.
+  if (PieceStandRef* stand = hair.GetComponentInChildren<PieceStandRef>())
+    stand->Owner().SetActive(false);
 
   platform::Tweens::LocalRotate(hair, platform::Vec3(0), 0.4f, platform::RotateMode::Shortest);
   platform::Tweens::Scale(hair, platform::Vec3(1), 0.5f);
@@ -93,6 +99,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
         if (Hair* own = customer->_hair.Get()) {
           const ColorManager* palette = ColorManager::Instance();
           own->SwitchHair(pieceStyle, palette ? palette->GetMaterial(pieceColor) : nullptr);
+          PlayFeedback::NewHairOn(own->Owner());
         }
         if (platform::GameObject* piece = customer->tempHair.Get())
           platform::World::Current()->Destroy(*piece);

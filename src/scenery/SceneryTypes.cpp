@@ -5,7 +5,10 @@
 
 #include "platform/app/Engine.h"
 #include "platform/scene/TypeRegistry.h"
+#include "scenery/CameraFraming.h"
+#include "scenery/FramingBox.h"
 #include "scenery/Rotator.h"
+#include "scenery/SalonTheme.h"
 #include "scenery/SkyboxManager.h"
 
 namespace salon {
@@ -28,12 +31,16 @@ void CheckSkies(const platform::World& scene, const std::string& file,
       errors.push_back({file, path, "SkyboxManager.changeSceneCycle", "must be at least 1"});
   }
 }
+
 }  // namespace
 
 void RegisterSceneryTypes() {
   platform::TypeRegistry& types = platform::TypeRegistry::Get();
   types.Register<SkyboxManager>();
   types.Register<Rotator>();
+  types.Register<CameraFraming>();
+  types.Register<FramingBox>();
+  types.Register<SalonTheme>();
   platform::AddSceneValidator(CheckSkies);
 }
 

@@ -5,6 +5,7 @@
 #include "core/Helper.h"
 #include "platform/base/Random.h"
 #include "stations/HairPainter.h"
+#include "stations/WishPictures.h"
 
 namespace salon {
 
@@ -23,6 +24,13 @@ void SwitchOff(HairPainter& painter, const std::string& why) {
   painter.Owner().SetActive(false);
 }
 }  // namespace
+
+void ColorManager::Awake() {
+  for (size_t index = 0; index < colors.size(); ++index)
+    if (platform::Material* material = colors[index].Get())
+      material->pattern = static_cast<platform::Material::Pattern>(static_cast<int>(index) %
+                                                                   WishPictures::kPatterns);
+}
 
 void ColorManager::Init(const std::vector<platform::Ref<HairPainter>>& hairPainters) {
   const size_t machines = hairPainters.size();

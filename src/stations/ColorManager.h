@@ -34,6 +34,9 @@ class ColorManager : public Singleton<ColorManager> {
     f.Field("manualColor", &ColorManager::manualColor);
   }
 
+  // Every palette colour wears the pattern of its index, as the wish pictures draw it, so
+  // colours tell apart by more than hue on pieces, heads and machines too.
+  void Awake() override;
   // Gives each machine, in order, a colour. Machines left without one (the palette or the
   // designer's list is too short) are switched off, with a logged error.
   void Init(const std::vector<platform::Ref<HairPainter>>& hairPainters);

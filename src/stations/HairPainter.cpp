@@ -3,13 +3,16 @@
 #include <string>
 
 #include "core/Helper.h"
+#include "core/SceneMarkers.h"
 #include "platform/base/Log.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/scene/Tween.h"
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "player/Hair.h"
 #include "player/PlayerController.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 #include "stations/CanvasPainter.h"
 #include "stations/ColorManager.h"
 #include "stations/DetectPlayer.h"
@@ -52,6 +55,16 @@ void HairPainter::SetColor(platform::Material* material, int32_t index) {
   if (!_particleSystems.empty())
     if (platform::ParticleEffect* effect = _particleSystems[0].Get())
       effect->SetStartColor(material->color);
+  // The ring on the floor in front of the machine shows its colour too.
+  if (DetectPlayer* zone = _detectPlayer.Get())
+    for (ZoneTintRef* tint : zone->Owner().GetComponentsInChildren<ZoneTintRef>(true)) {
+      const platform::Color& c = material->color;
+      if (platform::Image* image = tint->Owner().GetComponent<platform::Image>())
+        image->color = {c.r, c.g, c.b, image->color.a};
+      if (auto* disc = tint->Owner().GetComponent<platform::MeshRenderer>())
+        if (platform::Material* own = disc->GetMaterial())
+          own->color = {c.r, c.g, c.b, own->color.a};
+    }
 }
 
 void HairPainter::GetHair() {
@@ -65,6 +78,9 @@ void HairPainter::GetHair() {
   else
     Helper::LogError("HairPainter: no hairTarget to hold the piece", &Owner());
   _printerStatus = PrinterStatus::Painting;
+  const Collectable* collectable = piece->GetComponent<Collectable>();
+  const Hair* model = collectable ? collectable->_hair.Get() : nullptr;
+  PlayFeedback::PieceDyeing(model ? &model->Owner() : nullptr);
   StartRoutine(Helper::InvokeAction([this] { PoseHeldPiece(); }, kPoseDelay));
   StartRoutine(ColoringSequence());
 }
@@ -105,6 +121,7 @@ platform::Routine HairPainter::ColoringSequence() {
   AudioManager::Play(AudioManager::Sounds::HairReady);
   StopEffect(0);
   PlayEffect(1);
+  PopFinished();
   co_await platform::WaitSeconds{kReadyPause};
 }
 
@@ -126,12 +143,26 @@ void HairPainter::ColorPiece() {
   // The piece's own material instance, so no other piece sharing the material changes.
   platform::Ref<platform::Material> own(renderer->GetMaterial());
   if (!own) return;
+  // The dye's pattern sets in at once; its shade follows the colour as it changes.
+  own->pattern = dye->pattern;
+  own->patternScale = dye->patternScale;
+  own->patternColor = dye->patternColor;
   platform::Tweens::ColorTo(
       *own, [own] { return own ? own->color : platform::Color{}; },
       [own](const platform::Color& c) {
         if (own) own->color = c;
       },
       dye->color, paintDuration);
+}
+
+void HairPainter::PopFinished() {
+  std::vector<platform::GameObject*> parts;
+  for (const platform::Ref<platform::MeshRenderer>& part : _renderers)
+    if (platform::MeshRenderer* renderer = part.Get()) parts.push_back(&renderer->Owner());
+  if (platform::GameObject* piece = hair.Get())
+    if (const Collectable* collectable = piece->GetComponent<Collectable>())
+      if (const Hair* model = collectable->_hair.Get()) parts.push_back(&model->Owner());
+  PlayFeedback::MachineFinished(parts);
 }
 
 platform::GameObject* HairPainter::GiveHair() {

@@ -280,13 +280,16 @@ TEST(Navigation, ABakedMeshIsReadInsteadOfBuiltAndWalksTheSame) {
     UseBaked(run, folder.Path(), false);
     EXPECT_EQ(WalkAcross(run), built);
   }
-  // A file that is no mesh is passed over: the mesh is built.
+  // A file that is no mesh, or a damaged one, is passed over: the mesh is built.
   const std::string baked = folder.Read(name);
-  folder.Write(name, "not a mesh");
-  {
+  std::string flipped = baked;
+  flipped[flipped.size() / 2] ^= 0x5a;
+  for (const std::string& damaged :
+       {std::string("not a mesh"), baked.substr(0, baked.size() / 2), flipped}) {
+    folder.Write(name, damaged);
     testsupport::GameRun run(scene);
     UseBaked(run, folder.Path(), false);
-    EXPECT_EQ(WalkAcross(run), built);
+    EXPECT_EQ(WalkAcross(run), built) << damaged.size() << " bytes";
   }
   // The mesh of the scene without its block, filed under the name of the scene with it: read,
   // it lets the walker straight through, which a built mesh never would.

@@ -238,6 +238,56 @@ TEST_F(RenderSceneTest, ParticlesAndWorldSpaceCanvasesDrawInTheSalon) {
   EXPECT_GE(renderer_.Stats().particles, 20);
 }
 
+TEST_F(RenderSceneTest, ABubbleDrawnOnTopShowsThroughTheBoxInFrontOfIt) {
+  // A magenta square behind the box, seen through it only when drawn on top.
+  GameObject* bubble = Scene().Create("Bubble");
+  bubble->SetPosition({0, 0.3f, 1.5f});
+  bubble->SetEulerAngles({35, 0, 0});
+  bubble->SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto* canvas = bubble->AddComponent<Canvas>();
+  canvas->renderMode = Canvas::RenderMode::WorldSpace;
+  bubble->AddComponent<RectTransform>()->sizeDelta = {60, 60};
+  GameObject* picture = Scene().Create("Picture", bubble);
+  picture->AddComponent<RectTransform>()->sizeDelta = {60, 60};
+  picture->AddComponent<Image>()->color = {1, 0, 1, 1};
+  const Vec2 where = OnScreen(bubble->Position());
+  const Rgb box = FromColor(MaterialNamed("Box").color);
+  EXPECT_TRUE(Near(Draw().AtCanvas(where), box, 70)) << "hidden behind the box";
+  canvas->drawOnTop = true;
+  const Rgb onTop = Draw().AtCanvas(where);
+  EXPECT_TRUE(Near(onTop, {255, 0, 255}, 30)) << onTop;
+}
+
+TEST_F(RenderSceneTest, ASpriteOfShapesIsPaintedAndShown) {
+  GameObject* badge = Scene().FindByName("Badge");
+  auto sprite = std::make_unique<Sprite>("Ringed");
+  SpriteShape ring;
+  ring.shape = "ring";
+  ring.radius = 0.7f;
+  ring.width = 0.3f;
+  sprite->draw = {ring};
+  sprite->drawSize = 64;
+  auto* image = badge->GetComponent<Image>();
+  image->sprite = dynamic_cast<Sprite*>(engine_->Assets().Add(std::move(sprite)));
+  const Rect rect = badge->GetComponent<RectTransform>()->ScreenRect();
+  const Picture p = Draw();
+  const Rgb yellow{0xff, 0xc3, 0x00};
+  EXPECT_TRUE(Near(p.AtCanvas(rect.min + rect.size * Vec2(0.5f, 0.85f)), yellow, 10));
+  EXPECT_FALSE(Near(p.AtCanvas(rect.Center()), yellow, 60)) << "the ring's middle is clear";
+}
+
+TEST_F(RenderSceneTest, AScreenPointAndItsDepthLeadBackToTheWorldPoint) {
+  const Camera& camera = *Camera::Main();
+  for (const Vec3& world : {Vec3(0, 0, 0), Vec3(-2.5f, 1.2f, 3), Vec3(4, 2, -1)}) {
+    const Vec3 screen = camera.WorldToScreenPoint(world);
+    const Vec3 back = camera.ScreenToWorldPoint(screen);
+    EXPECT_NEAR(glm::distance(back, world), 0, 1e-3f) << world.x << " " << world.y;
+    // One canvas unit to the right at that depth is WorldUnitsPerCanvasUnit away.
+    const Vec3 beside = camera.ScreenToWorldPoint(screen + Vec3(1, 0, 0));
+    EXPECT_NEAR(glm::distance(beside, back), camera.WorldUnitsPerCanvasUnit(screen.z), 1e-4f);
+  }
+}
+
 TEST_F(RenderSceneTest, AGltfModelDrawsWithItsBaseColourTimesTheMaterial) {
   // A flat blue tile; its front faces +z, so it turns round to face the camera.
   GameObject* tile = Scene().Create("Tile");
@@ -294,6 +344,77 @@ TEST_F(RenderSceneTest, FillsCutImagesAlongTheirMethod) {
   p = Draw();
   EXPECT_TRUE(Near(p.AtCanvas(rect.min + rect.size * Vec2(0.75f, 0.75f)), yellow, 6));
   EXPECT_FALSE(Near(p.AtCanvas(topLeft), yellow, 60));
+}
+
+TEST_F(RenderSceneTest, APatternMarksTheSurfaceInAShadeOfItsOwnColour) {
+  Material& floor = MaterialNamed("Floor");
+  const Rect patch{OnScreen({-3, 0, -3}), {120, 120}};
+  const Rgb plain = Draw().AtCanvas(patch.Center());
+  const auto near = [](const Rgb& a) { return [a](const Rgb& c) { return Near(c, a, 12); }; };
+  const int plainPixels = Draw().CountIn(patch, near(plain));
+
+  // Stripes two to a unit, over the plane's 0..1 texture coordinates.
+  floor.pattern = Material::Pattern::Stripes;
+  floor.patternScale = {24, 24};
+  const Picture striped = Draw();
+  const int same = striped.CountIn(patch, near(plain));
+  int darker = 0;
+  for (int y = 0; y < 120; y += 3)
+    for (int x = 0; x < 120; x += 3) {
+      const Rgb c = striped.AtCanvas(patch.min + Vec2(x, y));
+      // A light colour's mark is a darker shade of it, not another hue.
+      darker += c.r + c.g + c.b < plain.r + plain.g + plain.b - 60 && c.g >= c.r;
+    }
+  EXPECT_GT(plainPixels, 0);
+  EXPECT_LT(same, plainPixels * 3 / 4) << "part of the patch is marked";
+  EXPECT_GT(same, plainPixels / 5) << "and part keeps the colour";
+  EXPECT_GT(darker, 40);
+
+  // An explicit pattern colour draws in that colour.
+  floor.patternColor = {1, 0, 0, 1};
+  int red = 0;
+  const Picture marked = Draw();
+  for (int y = 0; y < 120; y += 3)
+    for (int x = 0; x < 120; x += 3)
+      red += marked.AtCanvas(patch.min + Vec2(x, y)).r > 200 &&
+             marked.AtCanvas(patch.min + Vec2(x, y)).g < 120;
+  EXPECT_GT(red, 40);
+}
+
+TEST_F(RenderSceneTest, AnOutlineDrawsADarkEdgeAroundTheShape) {
+  GameObject* ball = Scene().FindByName("Ball");
+  const Vec2 centre = OnScreen(ball->Position());
+  // Just past the ball's right-hand edge, on the floor.
+  const float radius = glm::distance(OnScreen(ball->Position() + Vec3(0.5f, 0, 0)), centre);
+  const auto darkAround = [&](const Picture& p) {
+    int dark = 0;
+    for (float r = radius * 0.9f; r < radius * 1.3f; r += 1)
+      for (const float side : {-1.0f, 1.0f}) {
+        const Rgb c = p.AtCanvas(centre + Vec2(side * r, 0));
+        dark += c.r + c.g + c.b < 200;
+      }
+    return dark;
+  };
+  EXPECT_EQ(darkAround(Draw()), 0);
+  Material& material = MaterialNamed("Ball");
+  material.outline = 0.04f;
+  material.outlineColor = {0.1f, 0.05f, 0.15f, 1};
+  EXPECT_GE(darkAround(Draw()), 4) << "a dark rim on both sides";
+}
+
+TEST_F(RenderSceneTest, AShapeDescribedAsDataTakesThePlaceOfTheMesh) {
+  // A ring turned about the up axis (meshes/ring.json): the middle shows the floor through it.
+  GameObject* ball = Scene().FindByName("Ball");
+  ball->SetLocalScale(Vec3(2));
+  ball->SetEulerAngles({-55, 0, 0});  // the ring's face towards the camera
+  const Rgb yellow = FromColor(MaterialNamed("Ball").color);
+  const Vec2 middle = OnScreen(ball->Position());
+  EXPECT_TRUE(Near(Draw().AtCanvas(middle), yellow, 90)) << "a ball first";
+  ball->GetComponent<MeshRenderer>()->mesh = "@TestRing";
+  const Picture drawn = Draw();
+  EXPECT_FALSE(Near(drawn.AtCanvas(middle), yellow, 90)) << drawn.AtCanvas(middle);
+  const Vec2 onRing = OnScreen(ball->Position() - Vec3(0.8f, 0, 0));
+  EXPECT_TRUE(Near(drawn.AtCanvas(onRing), yellow, 90)) << drawn.AtCanvas(onRing);
 }
 
 TEST_F(GlTest, EveryShaderBuildsForTheDesktop) {

@@ -1,15 +1,19 @@
-// The sky by level, the turn controls and the hidden level menu.
+// The sky by level, the room's look by day, the turn controls and the hidden level menu.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "../support/GameRun.h"
 #include "core/LevelChanger.h"
 #include "core/UIManager.h"
 #include "platform/base/Prefs.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Sky.h"
 #include "platform/ui/Dropdown.h"
 #include "scenery/Rotator.h"
+#include "scenery/SalonTheme.h"
 #include "scenery/SkyboxManager.h"
 #include "settings/GA_EventManager.h"
 
@@ -162,4 +166,35 @@ TEST(DebugMenu, IsOffWithoutDebugAndItsSpotTakesNoPress) {
   const salon::LevelChanger* changer = changers.front();
   EXPECT_FALSE(changer->Owner().ActiveInHierarchy());
   EXPECT_TRUE(salon::UIManager::Instance()->gameStarted);
+}
+
+// Each of the ten days has a room of its own: its own floor, walls and chairs.
+TEST(SalonLook, EveryDayOfTheTenHasItsOwnLook) {
+  std::set<std::string> floors, seen;
+  for (int day = 1; day <= 10; ++day) {
+    GameRun run("Splash");
+    platform::Prefs::SetInt("GameLevel", day);
+    run.engine->LoadScene("Level" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+    run.RunFor(0.05);
+    const auto* theme = run.Scene().FindFirstObjectOfType<salon::SalonTheme>();
+    ASSERT_NE(theme, nullptr) << day;
+    EXPECT_EQ(theme->chosenLook, day - 1);
+    const platform::GameObject* floor = run.Find("Floor");
+    ASSERT_NE(floor, nullptr);
+    const platform::Material* material =
+        floor->GetComponent<platform::MeshRenderer>()->SharedMaterial();
+    ASSERT_NE(material, nullptr);
+    floors.insert(material->Name());
+    // The whole look: the floor with the walls and the chairs, as one signature.
+    std::string look = material->Name();
+    for (const char* part : {"BackWall", "Frame"})
+      if (const platform::GameObject* o = run.Find(part))
+        look += "/" + o->GetComponent<platform::MeshRenderer>()->SharedMaterial()->Name();
+    EXPECT_TRUE(seen.insert(look).second) << "day " << day << " looks like an earlier day";
+  }
+  EXPECT_EQ(floors.size(), 10u);
+  // Later days go round the looks again.
+  EXPECT_EQ(salon::SalonTheme::LookForLevel(11, 10), 0);
+  EXPECT_EQ(salon::SalonTheme::LookForLevel(0, 10), 9);
+  EXPECT_EQ(salon::SalonTheme::LookForLevel(3, 0), -1);
 }

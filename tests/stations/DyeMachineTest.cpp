@@ -84,6 +84,9 @@ TEST_F(StationRun, ColouredPieceIsDyedAgainInAnotherColour) {
   EXPECT_EQ(piece.GetComponent<salon::Collectable>()->_hair->colorIndex, B().colorIndex);
   RunUntilTrue([&] { return Player().CollectStatus() == Carry::hairWithColor; }, 4);
   EXPECT_TRUE(SameColour(OwnMaterialOf(piece).color, to));
+  // The piece wears its new colour's pattern too, so it reads without its hue.
+  EXPECT_EQ(OwnMaterialOf(piece).pattern, palette.GetMaterial(B().colorIndex)->pattern);
   // Only the piece's own material changed; the shared hair material is as it was.
   EXPECT_TRUE(SameColour(undyed.color, undyedBefore));
+  EXPECT_EQ(undyed.pattern, platform::Material::Pattern::None);
 }

@@ -248,3 +248,23 @@ TEST(StationData, ValidationRejectsLevelsThatCouldNotBeSetUp) {
             std::string::npos)
       << text;
 }
+
+// Colours tell apart by more than hue: each palette colour wears its index's pattern, as
+// the wish pictures draw it, on the machines of that colour (pieces: DyeMachineTest).
+TEST(Palette, EachColourWearsThePatternOfItsIndexOnItsMachines) {
+  testsupport::GameRun run("Level10");
+  run.RunFor(0.1);
+  const auto* palette = salon::ColorManager::Instance();
+  ASSERT_NE(palette, nullptr);
+  std::set<int> patterns;
+  for (size_t i = 0; i < palette->colors.size(); ++i) {
+    const auto pattern = static_cast<int>(palette->colors[i]->pattern);
+    EXPECT_EQ(pattern, static_cast<int>(i) % salon::WishPictures::kPatterns);
+    patterns.insert(pattern);
+  }
+  EXPECT_EQ(patterns.size(), palette->colors.size());
+  for (const HairPainter* machine : run.Scene().FindObjectsOfType<HairPainter>()) {
+    const auto* tank = machine->_renderers[0]->SharedMaterial();
+    EXPECT_EQ(tank, palette->GetMaterial(machine->colorIndex)) << machine->Owner().Name();
+  }
+}

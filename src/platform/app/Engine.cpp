@@ -12,6 +12,7 @@
 #include "platform/base/Time.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/ShapeLibrary.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/Audio.h"
@@ -238,6 +239,8 @@ void Engine::SwitchScene(int index) {
     World::SetCurrent(nullptr);
     world_.reset();
   }
+  // A new scene starts at the game's pace, whatever paused the last one.
+  Time::SetTimeScale(1);
   world_ = std::make_unique<World>(World::Kind::Scene, Files::Stem(path));
   world_->Tweens().SetSeed(config_.seed * 7919u + static_cast<uint64_t>(index) + 1u);
   World::SetCurrent(world_.get());
@@ -275,17 +278,20 @@ void Engine::Frame(double dt) {
   Time::BeginFrame(dt);
   const double now = Time::NowPrecise();
   const uint64_t frame = Time::FrameCount();
+  const bool paused = Time::Paused();
+  const double gameDt = paused ? 0.0 : dt * Time::TimeScale();
   timings_.BeginFrame(frame, now);
-  // 2. input
+  // 2. input (scripts keep their own clock, which runs on through a pause)
   if (hasScript_)
-    script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
+    script_.Apply(Time::SinceStartupPrecise(),
+                  [this](const std::string& name) { HandleScriptedClick(name); });
   for (auto& system : subsystems_) system->BeginFrame(world);
   timings_.EndStage(FrameStage::Input);
   // 3. start
   world.RunStarts();
   timings_.EndStage(FrameStage::Start);
   // 4. physics, at fixed steps
-  physicsAccumulator_ += dt;
+  physicsAccumulator_ += gameDt;
   const double step = config_.physicsStep;
   int steps = 0;
   while (physicsAccumulator_ + 1e-9 >= step && steps < 8) {
@@ -302,17 +308,17 @@ void Engine::Frame(double dt) {
   timings_.EndStage(FrameStage::Start);
   // 5. update
   world.RunUpdate();
-  for (auto& system : subsystems_) system->Update(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->Update(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::Update);
-  // 6. routines
-  world.Routines().Resume(now, frame);
+  // 6. routines (a paused game's routines wait, even for a frame or a condition)
+  if (!paused) world.Routines().Resume(now, frame);
   timings_.EndStage(FrameStage::Routines);
   // 7. tweens
-  world.Tweens().Update(static_cast<float>(dt), frame);
+  world.Tweens().Update(static_cast<float>(gameDt), frame, static_cast<float>(dt));
   timings_.EndStage(FrameStage::Tweens);
   // 8. late update
   world.RunLateUpdate();
-  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::LateUpdate);
   // 9. destruction
   world.FlushDestroyed(now);
@@ -365,7 +371,7 @@ Json Engine::Snapshot() const {
 void Engine::WriteDueSnapshots() {
   const auto& times = config_.snapshotTimes;
   if (config_.snapshotFile.empty()) return;
-  const double now = Time::NowPrecise();
+  const double now = Time::SinceStartupPrecise();
   bool due = false;
   while (nextSnapshot_ < times.size() && times[nextSnapshot_] <= now + 1e-6) {
     ++nextSnapshot_;
@@ -447,7 +453,10 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
   ValidatedBuild() = build;
   assets.LoadLibraries(errors);
   CheckSoundFiles(assetsDir, errors);
+  ShapeLibrary shapes(assetsDir);
+  shapes.Check(errors);
   for (const std::string& name : assets.TemplateNames()) assets.Template(name, errors);
+  shapes.CheckNames(assets.Prototypes(), "templates", errors);
   // Every scene of the build, and every scene file under the assets folder.
   std::vector<std::string> scenes = build;
   for (const std::string& file : Files::List(assets.PathOf("scenes"), ".json")) {
@@ -459,6 +468,7 @@ int ValidateAssets(const std::string& assetsDir, FILE* out) {
     SceneLoader loader(assets);
     if (!loader.LoadScene(path, scene, errors)) continue;
     ValidateScene(scene, path, errors);
+    shapes.CheckNames(scene, path, errors);
   }
   ValidatedBuild().clear();
   for (const LoadError& e : errors) std::fprintf(out, "%s\n", e.Text().c_str());

@@ -177,7 +177,7 @@ int RenderSoundFile(const std::string& assetsDir, const std::string& kind,
 
 void RunHeadless(Engine& engine, const RunOptions& options) {
   while (!engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
   }
 }

@@ -12,6 +12,12 @@ std::unique_ptr<Material> Material::Clone() const {
   copy->skyTop = skyTop;
   copy->skyBottom = skyBottom;
   copy->smoothness = smoothness;
+  copy->pattern = pattern;
+  copy->patternScale = patternScale;
+  copy->patternColor = patternColor;
+  copy->outline = outline;
+  copy->outlineColor = outlineColor;
+  copy->rim = rim;
   return copy;
 }
 

@@ -1,8 +1,10 @@
 // MeshRenderer: draws a mesh on its object with its materials. The mesh is a built-in shape
 // ("box", "roundedBox", "cylinder", "cone", "sphere", "capsule", "torus", "plane", "quad")
-// or a glTF file under assets ("models/chair.gltf"). Built-in shapes fill the 1 x 1 x 1 box
-// around the object's origin (Meshes.h gives each one's size); a glTF model's parts take
-// material slots in order, each drawn in its slot's colour times the model's base colour.
+// a glTF file under assets ("models/chair.gltf"), or a mesh shape described as data
+// ("@HairBob", from assets/meshes/*.json; see MeshShape.h). Built-in
+// shapes fill the 1 x 1 x 1 box around the object's origin (Meshes.h gives each one's size);
+// a glTF model's parts and a shape's slots take material slots in order, each drawn in its
+// slot's colour (times a glTF model's base colour).
 #pragma once
 
 #include <memory>

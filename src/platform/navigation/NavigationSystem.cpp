@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -66,7 +68,32 @@ struct Hash {
 };
 
 // Moves on whenever the way a mesh is made from its input changes (the baked ones go stale).
-constexpr uint32_t kBakeFormat = 1;
+constexpr uint32_t kBakeFormat = 2;
+
+// A baked file is the mesh's bytes after a line with their hash: the navigation library
+// trusts what it is handed, so a damaged file must be found out before it gets there.
+uint64_t HashOfBytes(const std::string& bytes) {
+  Hash hash;
+  for (const char c : bytes) hash.Add(c);
+  return hash.value;
+}
+
+std::string SealBaked(const std::string& mesh) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(HashOfBytes(mesh)));
+  return line + mesh;
+}
+
+// The mesh of a baked file, or false when the file is not whole.
+bool OpenBaked(const std::string& file, std::string& mesh) {
+  constexpr size_t kLine = 17;
+  if (file.size() <= kLine || file[kLine - 1] != '\n') return false;
+  char* end = nullptr;
+  const unsigned long long stored = std::strtoull(file.substr(0, kLine - 1).c_str(), &end, 16);
+  if (!end || *end != '\0') return false;
+  mesh = file.substr(kLine);
+  return stored == HashOfBytes(mesh);
+}
 
 NavAgentParams ParamsOf(const NavMeshAgent& agent, bool walking) {
   NavAgentParams params;
@@ -167,8 +194,9 @@ bool NavigationSystem::Rebuild(World& world) {
                                 ? std::string()
                                 : Files::Join(bakedFolder_, BakedName(input));
   if (!baked.empty() && !storeBaked_) {
-    std::string bytes;
-    loaded = Files::ReadText(baked, bytes) && backend_->LoadMesh(bytes, input);
+    std::string file, mesh;
+    loaded =
+        Files::ReadText(baked, file) && OpenBaked(file, mesh) && backend_->LoadMesh(mesh, input);
   }
   if (!loaded) {
     if (!backend_->Build(input, error)) {
@@ -181,7 +209,7 @@ bool NavigationSystem::Rebuild(World& world) {
     }
     if (storeBaked_ && !baked.empty()) {
       const std::string bytes = backend_->SaveMesh();
-      if (!bytes.empty() && !Files::WriteTextAtomic(baked, bytes, &error))
+      if (!bytes.empty() && !Files::WriteTextAtomic(baked, SealBaked(bytes), &error))
         Log::EngineError("navigation: " + error);
     }
   }
@@ -249,7 +277,7 @@ void NavigationSystem::SyncAgent(NavMeshAgent& agent, bool newDestination) {
 void NavigationSystem::Update(World& world, float dt) {
   if (&world != world_ || !backend_->Ready()) return;
   if (dirty_) Rebuild(world);
-  if (!backend_->HasMesh()) return;
+  if (!backend_->HasMesh() || dt <= 0) return;  // a paused frame moves nobody
   Step(dt);
 }
 

@@ -7,6 +7,7 @@
 #ifndef SALON_NO_GLTF
 #include "platform/render/GltfLoader.h"
 #endif
+#include "platform/render/ShapeMeshes.h"
 
 namespace platform {
 
@@ -35,9 +36,9 @@ GpuMesh::GpuMesh(const MeshData& data)
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
-  // Locations 3..9 take one value per instance; the renderer points them at its instance
+  // Locations 3..11 take one value per instance; the renderer points them at its instance
   // buffer for each batch.
-  for (GLuint location = 3; location <= 9; ++location) {
+  for (GLuint location = 3; location <= 11; ++location) {
     glEnableVertexAttribArray(location);
     glVertexAttribDivisor(location, 1);
   }
@@ -47,6 +48,24 @@ GpuMesh::GpuMesh(const MeshData& data)
 const GpuModel* MeshCache::Get(const std::string& name) {
   if (auto it = models_.find(name); it != models_.end()) return it->second.get();
   std::unique_ptr<GpuModel>& model = models_[name];
+  if (!name.empty() && name.front() == '@') {
+    const MeshShape* shape = shapes_.Find(name.substr(1));
+    if (!shapeProblemsTold_) {
+      shapeProblemsTold_ = true;
+      for (const std::string& problem : shapes_.Problems()) Log::EngineWarning(problem);
+    }
+    if (!shape) {
+      Log::EngineWarning("mesh \"" + name + "\": no such mesh shape under meshes/");
+      return nullptr;
+    }
+    model = std::make_unique<GpuModel>();
+    std::vector<std::string> problems;
+    for (int32_t slot = 0; slot < shape->SlotCount(); ++slot)
+      model->parts.push_back(
+          {std::make_unique<GpuMesh>(BuildShape(*shape, slot, &problems)), {1, 1, 1, 1}, {}});
+    for (const std::string& problem : problems) Log::EngineWarning("mesh shape " + problem);
+    return model.get();
+  }
   MeshData data;
   if (BuildPrimitive(name, data)) {
     model = std::make_unique<GpuModel>();

@@ -1,6 +1,6 @@
-// MeshCache: the GPU copies of the meshes renderers name: built-in shapes, made on first
-// use, and glTF models under the assets folder, read once. A name that gives no mesh is
-// reported once and draws nothing.
+// MeshCache: the GPU copies of the meshes renderers name: built-in shapes and mesh shapes
+// described as data ("@Name"), made on first use, and glTF models under the assets folder,
+// read once. A name that gives no mesh is reported once and draws nothing.
 #pragma once
 
 #include <map>
@@ -11,11 +11,12 @@
 #include "platform/base/Math.h"
 #include "platform/render/GlObjects.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/ShapeLibrary.h"
 
 namespace platform {
 
 // One uploaded mesh: vertices (position, normal, uv at locations 0..2) and triangles; its
-// vertex array also reads per-instance values at locations 3..9.
+// vertex array also reads per-instance values at locations 3..11.
 class GpuMesh {
  public:
   explicit GpuMesh(const MeshData& data);
@@ -46,7 +47,7 @@ struct GpuModel {
 
 class MeshCache {
  public:
-  explicit MeshCache(std::string assetsRoot) : root_(std::move(assetsRoot)) {}
+  explicit MeshCache(std::string assetsRoot) : root_(assetsRoot), shapes_(std::move(assetsRoot)) {}
 
   // The model for a renderer's mesh name; null when there is none.
   const GpuModel* Get(const std::string& name);
@@ -54,6 +55,8 @@ class MeshCache {
  private:
   std::string root_;
   std::map<std::string, std::unique_ptr<GpuModel>> models_;
+  ShapeLibrary shapes_;
+  bool shapeProblemsTold_ = false;
 };
 
 }  // namespace platform

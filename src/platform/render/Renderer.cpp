@@ -37,12 +37,14 @@ constexpr float kShadowDistance = 60;
 constexpr float kAmbientScale = 0.92f;
 constexpr float kDirectScale = 0.55f;
 
-// What each mesh instance tells the shader (locations 3..9).
+// What each mesh instance tells the shader (locations 3..11).
 struct MeshInstance {
   glm::mat4 model;
   Vec4 color;
-  Vec4 uvTransform;  // offset, scale
-  Vec4 surface;      // smoothness, lit
+  Vec4 uvTransform;   // offset, scale
+  Vec4 surface;       // smoothness, lit, pattern, rim
+  Vec4 patternColor;  // alpha 0: a shade of the colour
+  Vec4 patternScale;  // repeats per unit (xy), outline width (z, outline pass only)
 };
 
 struct DrawItem {
@@ -54,6 +56,12 @@ struct DrawItem {
   Color color;
   Vec4 uvTransform;
   float smoothness;
+  float pattern;
+  float rim;
+  Color patternColor;
+  Vec2 patternScale;
+  float outline;
+  Color outlineColor;
 };
 
 struct Batch {
@@ -74,6 +82,7 @@ struct SeeThrough {
   uint32_t instance = 0;
   ParticleRange particles;
   UiRange canvas;
+  bool onTop = false;  // a canvas drawn over the salon, not hidden behind it
 };
 
 struct ScreenCanvas {
@@ -86,16 +95,32 @@ Vec3 ToVec3(const Color& c) {
   return {c.r, c.g, c.b};
 }
 
+Vec4 ToVec4(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
 MeshInstance MakeInstance(const DrawItem& item) {
-  return {item.model, Vec4(item.color.r, item.color.g, item.color.b, item.color.a),
-          item.uvTransform, Vec4(item.smoothness, item.lit ? 1.0f : 0.0f, 0, 0)};
+  return {item.model,
+          ToVec4(item.color),
+          item.uvTransform,
+          Vec4(item.smoothness, item.lit ? 1.0f : 0.0f, item.pattern, item.rim),
+          ToVec4(item.patternColor),
+          Vec4(item.patternScale, 0, 0)};
+}
+
+// The same mesh drawn as its outline: flat in the outline colour, pushed out by its width.
+MeshInstance MakeOutlineInstance(const DrawItem& item) {
+  MeshInstance instance = MakeInstance(item);
+  instance.color = ToVec4(item.outlineColor);
+  instance.patternScale.z = item.outline;
+  return instance;
 }
 }  // namespace
 
 struct Renderer::Impl {
   std::string root;
   bool ready = false;
-  ShaderProgram meshProgram, shadowProgram, skyProgram;
+  ShaderProgram meshProgram, outlineProgram, shadowProgram, skyProgram;
   std::unique_ptr<TextureCache> textures;
   std::unique_ptr<MeshCache> meshes;
   std::unique_ptr<TextRenderer> text;
@@ -125,7 +150,7 @@ struct Renderer::Impl {
   std::vector<DrawItem> items;
   std::vector<uint32_t> order;
   std::vector<MeshInstance> instances;
-  std::vector<Batch> opaqueBatches, shadowBatches;
+  std::vector<Batch> opaqueBatches, outlineBatches, shadowBatches;
   std::vector<SeeThrough> seeThrough;
   std::vector<ScreenCanvas> screenCanvases;
   RenderStats stats;
@@ -139,6 +164,7 @@ struct Renderer::Impl {
   void DrawShadows();
   void DrawSky();
   void DrawOpaque();
+  void DrawOutlines();
   void DrawSeeThrough();
   void DrawOverlay();
   void SetMeshUniforms(ShaderProgram& program);
@@ -152,8 +178,8 @@ bool Renderer::Init(const std::string& assetsRoot) {
   r.root = assetsRoot;
   bool ok = true;
   for (auto [program, name] :
-       {std::pair{&r.meshProgram, "mesh"}, std::pair{&r.shadowProgram, "shadow"},
-        std::pair{&r.skyProgram, "sky"}})
+       {std::pair{&r.meshProgram, "mesh"}, std::pair{&r.outlineProgram, "outline"},
+        std::pair{&r.shadowProgram, "shadow"}, std::pair{&r.skyProgram, "sky"}})
     ok = program->Build(*FindShaderSource(name)) && ok;
   r.textures = std::make_unique<TextureCache>(assetsRoot);
   r.meshes = std::make_unique<MeshCache>(assetsRoot);
@@ -208,6 +234,7 @@ void Renderer::Submit(unsigned framebuffer) {
   if (r.hasCamera) {
     if (r.sky) r.DrawSky();
     r.DrawOpaque();
+    r.DrawOutlines();
     r.DrawSeeThrough();
   }
   r.DrawOverlay();
@@ -310,7 +337,13 @@ void Renderer::Impl::GatherMeshes(World& world) {
                     c.a * part.baseColor.a};
       item.uvTransform = Vec4(material->textureOffset, material->textureScale);
       item.smoothness = std::clamp(material->smoothness, 0.0f, 1.0f);
+      item.pattern = static_cast<float>(material->pattern);
+      item.rim = material->rim;
+      item.patternColor = material->patternColor;
+      item.patternScale = material->patternScale;
       const bool transparent = material->shading == Material::Shading::Transparent;
+      item.outline = item.lit && !transparent ? std::max(0.0f, material->outline) : 0.0f;
+      item.outlineColor = material->outlineColor;
       item.castShadows = renderer->castShadows && !transparent;
 
       // The world box of the mesh's box, for the shadow fit.
@@ -364,6 +397,7 @@ void Renderer::Impl::GatherCanvases(World& world) {
       SeeThrough entry(SeeThrough::Kind::Canvas,
                        glm::dot(canvas->Owner().Position() - eye, forward));
       entry.canvas = ui->AddCanvas(*canvas);
+      entry.onTop = canvas->drawOnTop;
       seeThrough.push_back(entry);
     }
     ++stats.canvases;
@@ -403,6 +437,17 @@ void Renderer::Impl::Pack() {
   }
   stats.opaqueBatches = static_cast<int>(opaqueBatches.size());
   stats.meshInstances = static_cast<int>(items.size());
+
+  // Outlined items again, as their outline copies; the order above keeps each shape together.
+  outlineBatches.clear();
+  for (const uint32_t i : order) {
+    const DrawItem& item = items[i];
+    if (item.outline <= 0) continue;
+    if (outlineBatches.empty() || outlineBatches.back().mesh != item.mesh)
+      outlineBatches.push_back({item.mesh, 0, static_cast<uint32_t>(instances.size()), 0});
+    ++outlineBatches.back().count;
+    instances.push_back(MakeOutlineInstance(item));
+  }
 
   if (shadows) {
     order.clear();
@@ -449,6 +494,10 @@ void Renderer::Impl::BindInstances(uint32_t first) const {
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, uvTransform)));
   glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(MeshInstance, surface)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, patternColor)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, patternScale)));
 }
 
 void Renderer::Impl::DrawShadows() {
@@ -524,6 +573,24 @@ void Renderer::Impl::DrawOpaque() {
   }
 }
 
+void Renderer::Impl::DrawOutlines() {
+  if (outlineBatches.empty()) return;
+  // The pushed-out copies show only their far side, behind the mesh itself.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glFrontFace(GL_CW);
+  outlineProgram.Use();
+  outlineProgram.Set("uViewProj", viewProj);
+  for (const Batch& batch : outlineBatches) {
+    batch.mesh->Bind();
+    BindInstances(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->IndexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
+  }
+  glCullFace(GL_BACK);
+}
+
 void Renderer::Impl::DrawSeeThrough() {
   if (seeThrough.empty()) return;
   glEnable(GL_BLEND);
@@ -531,7 +598,12 @@ void Renderer::Impl::DrawSeeThrough() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
+  bool anyOnTop = false;
   for (const SeeThrough& entry : seeThrough) {
+    if (entry.onTop) {
+      anyOnTop = true;
+      continue;
+    }
     switch (entry.kind) {
       case SeeThrough::Kind::Mesh:
         glEnable(GL_CULL_FACE);
@@ -553,6 +625,16 @@ void Renderer::Impl::DrawSeeThrough() {
         ui->Draw(entry.canvas, viewProj);
         stats.drawCalls += static_cast<int>(entry.canvas.batchCount);
         break;
+    }
+  }
+  if (anyOnTop) {
+    // Bubbles and markers over everything in the salon, still far to near among themselves.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    for (const SeeThrough& entry : seeThrough) {
+      if (!entry.onTop) continue;
+      ui->Draw(entry.canvas, viewProj);
+      stats.drawCalls += static_cast<int>(entry.canvas.batchCount);
     }
   }
   glDepthMask(GL_TRUE);

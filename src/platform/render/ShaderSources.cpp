@@ -17,7 +17,9 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvTransform;  // offset in xy, scale in zw
-layout(location = 9) in vec4 aSurface;      // smoothness, lit (1) or unlit (0)
+layout(location = 9) in vec4 aSurface;      // smoothness, lit (1) or unlit (0), pattern, rim
+layout(location = 10) in vec4 aPatternColor;  // alpha 0: a shade of the surface colour
+layout(location = 11) in vec4 aPatternScale;  // repeats per unit in xy
 
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -30,6 +32,8 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vSurface;
 out vec4 vShadowPos;
+out vec4 vPatternColor;
+out vec2 vPatternUv;
 
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -43,6 +47,8 @@ void main() {
   vUv = aUv * aUvTransform.zw + aUvTransform.xy;
   vColor = aColor;
   vSurface = aSurface;
+  vPatternColor = aPatternColor;
+  vPatternUv = vUv * aPatternScale.xy;
   // Looking the shadow up a little off the surface keeps lit faces free of acne.
   float grazing = 1.0 - clamp(dot(n, uLightDir), 0.0, 1.0);
   vShadowPos = uLightViewProj * vec4(world.xyz + n * uShadowNormalOffset * (0.5 + grazing), 1.0);
@@ -57,6 +63,8 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vSurface;
 in vec4 vShadowPos;
+in vec4 vPatternColor;
+in vec2 vPatternUv;
 
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -83,8 +91,81 @@ float LitByShadowMap() {
   return lit * 0.25;
 }
 
+// A triangle wave from 1 to -1 and back over two units: its zeros are the edges of unit bands.
+float Tri(float x) { return abs(fract(x * 0.5) - 0.5) * 4.0 - 1.0; }
+// Smooth coverage of the region where f > 0, one pixel wide at its edge.
+float Inside(float f) { return clamp(f / max(fwidth(f), 1e-4) + 0.5, 0.0, 1.0); }
+float Hash(vec2 c) { return fract(sin(dot(c, vec2(127.1, 311.7))) * 43758.5453); }
+// Distance from p to the nearest edge of the unit cell it is in.
+float EdgeDistance(vec2 p) {
+  vec2 d = 0.5 - abs(fract(p) - 0.5);
+  return min(d.x, d.y);
+}
+
+// How much of the pattern covers this point (x) and a tone for the cell it is in (y).
+vec2 PatternCover(int kind, vec2 p) {
+  if (kind == 1) return vec2(Inside(Tri(p.y)), 0.0);
+  if (kind == 2) return vec2(Inside(0.3 - length(fract(p) - 0.5)), 0.0);
+  if (kind == 3) return vec2(Inside(Tri((p.x + p.y) * 0.7071)), 0.0);
+  if (kind == 4) return vec2(Inside(Tri(p.x) * Tri(p.y)), 0.0);
+  if (kind == 5) return vec2(Inside(Tri(p.x)), 0.0);
+  if (kind == 6) {
+    float a = 0.5 - abs(fract((p.x + p.y) * 0.7071) - 0.5);
+    float b = 0.5 - abs(fract((p.x - p.y) * 0.7071) - 0.5);
+    return vec2(Inside(0.14 - min(a, b)), 0.0);
+  }
+  if (kind == 7) return vec2(Inside(Tri(p.y + 0.3 * sin(p.x * 6.2832))), 0.0);
+  if (kind == 8) return vec2(Inside(0.045 - EdgeDistance(p)), Hash(floor(p)));
+  if (kind == 9) {
+    // Boards three units long, every other row shifted by half a board.
+    vec2 q = vec2(p.x / 3.0 + 0.5 * floor(p.y), p.y);
+    vec2 d = 0.5 - abs(fract(q) - 0.5);
+    float edge = min(d.x * 3.0, d.y);
+    return vec2(Inside(0.035 - edge), Hash(floor(q)));
+  }
+  if (kind == 10) {
+    vec2 q = vec2(p.x + p.y, p.x - p.y) * 0.7071;
+    return vec2(Inside(Tri(q.x) * Tri(q.y)), 0.0);
+  }
+  if (kind == 11) {
+    // Terrazzo: a chip of its own size somewhere in each cell.
+    vec2 cell = floor(p);
+    vec2 centre = cell + 0.25 + 0.5 * vec2(Hash(cell), Hash(cell + 17.0));
+    float radius = 0.08 + 0.14 * Hash(cell + 5.0);
+    return vec2(Inside(radius - length(p - centre)), Hash(cell + 9.0));
+  }
+  return vec2(0.0);
+}
+
+// The share of a cell the pattern covers, for blending it away at a distance.
+float PatternAverage(int kind) {
+  if (kind == 2) return 0.28;
+  if (kind == 6) return 0.4;
+  if (kind == 8) return 0.17;
+  if (kind == 9) return 0.09;
+  if (kind == 11) return 0.12;
+  return 0.5;
+}
+
 void main() {
   vec4 albedo = vColor * texture(uTexture, vUv);
+  int pattern = int(vSurface.z + 0.5);
+  if (pattern > 0) {
+    vec2 cover = PatternCover(pattern, vPatternUv);
+    // Far away, where a cell shrinks to a few pixels, the pattern melts into its average
+    // instead of shimmering.
+    vec2 cellsPerPixel = fwidth(vPatternUv);
+    float fade = clamp(2.0 - max(cellsPerPixel.x, cellsPerPixel.y) * 5.0, 0.0, 1.0);
+    cover.x = mix(PatternAverage(pattern), cover.x, fade);
+    float luminance = dot(albedo.rgb, vec3(0.2126, 0.7152, 0.0722));
+    // The colour's own shade: darker on light colours, lighter on dark ones.
+    vec3 shade = luminance > 0.45 ? albedo.rgb * 0.55 : albedo.rgb + (1.0 - albedo.rgb) * 0.45;
+    vec3 mark = vPatternColor.a > 0.0 ? vPatternColor.rgb : shade;
+    float amount = vPatternColor.a > 0.0 ? vPatternColor.a : 1.0;
+    // Tiles and boards differ a little from one another.
+    albedo.rgb *= 1.0 - 0.05 * cover.y;
+    albedo.rgb = mix(albedo.rgb, mark, cover.x * amount);
+  }
   if (vSurface.y < 0.5) {
     fragColor = albedo;
     return;
@@ -104,10 +185,40 @@ void main() {
   vec3 h = normalize(uLightDir + v);
   float specular = pow(max(dot(n, h), 0.0), exp2(2.0 + smoothness * 8.0)) * smoothness * 0.45 *
                    shadow * step(0.0, ndl);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * vSurface.w;
   vec3 color = albedo.rgb * (ambient + direct) + uLightColor * specular + uSkyAmbient * rim;
   fragColor = vec4(color, albedo.a);
 }
+)";
+
+// --- outlines: the mesh pushed out along its normals and drawn from behind in one flat
+// colour, so only a thin edge shows around the front faces.
+const char* const kOutlineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 11) in vec4 aPatternScale;  // z: the outline's width in world units
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  mat3 m = mat3(model);
+  vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-10))));
+  vec4 world = model * vec4(aPosition, 1.0);
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(world.xyz + n * aPatternScale.z, 1.0);
+}
+)";
+
+const char* const kOutlineFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, 1.0); }
 )";
 
 // --- shadow map: depth only.
@@ -345,8 +456,11 @@ void main() {
 
 const std::vector<ShaderSource>& AllShaderSources() {
   static const std::vector<ShaderSource> sources = {
-      {"mesh", kMeshVertex, kMeshFragment}, {"shadow", kShadowVertex, kShadowFragment},
-      {"sky", kSkyVertex, kSkyFragment},    {"particle", kParticleVertex, kParticleFragment},
+      {"mesh", kMeshVertex, kMeshFragment},
+      {"outline", kOutlineVertex, kOutlineFragment},
+      {"shadow", kShadowVertex, kShadowFragment},
+      {"sky", kSkyVertex, kSkyFragment},
+      {"particle", kParticleVertex, kParticleFragment},
       {"ui", kUiVertex, kUiFragment},
   };
   return sources;

@@ -19,7 +19,7 @@ struct ShaderSource {
   const char* fragment;
 };
 
-// Every program the renderer uses: "mesh", "shadow", "sky", "ui", "particle".
+// Every program the renderer uses: "mesh", "outline", "shadow", "sky", "ui", "particle".
 const std::vector<ShaderSource>& AllShaderSources();
 const ShaderSource* FindShaderSource(const std::string& name);
 

@@ -404,7 +404,7 @@ void World::RunStep(std::vector<Component*>& list, Step step) {
   for (size_t i = 0; i < count; ++i) {
     Component* component = list[i];
     if (!component || !component->started_ || !component->enabledCalled_ ||
-        component->destroyRequested_)
+        component->destroyRequested_ || component->sleeping_)
       continue;
     step(*component);
   }

@@ -1,5 +1,6 @@
 // The desktop headless host: the plain headless loop, or with --render every frame drawn
-// offscreen through surfaceless EGL (no display server needed).
+// offscreen through surfaceless EGL (no display server needed); a run that asks for a
+// screenshot draws from the screenshot's frame on.
 #include <cstdio>
 
 #include "platform/app/Host.h"
@@ -49,13 +50,16 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
 
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
+  // Drawing changes nothing in the game, so a run that waits for its picture draws nothing
+  // before it, and one that only wants the picture draws only that frame.
+  const bool onlyThePicture = !host.screenshotFile.empty() && options.maxTime < 0;
   FrameTimes& timings = engine.Timings();
-  timings.SetDrawn(true);
+  timings.SetDrawn(!onlyThePicture);
   while (!engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
     timings.BeginDraw();
-    if (screenshot.Due(Time::NowPrecise())) {
+    if (screenshot.Due(Time::SinceStartupPrecise())) {
       renderer.Render(engine.Scene(), smooth.Framebuffer(), width, height);
       screenshot.Take(width, height, smooth.ReadPixels());
       timings.EndDraw();
@@ -63,7 +67,8 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
       if (options.maxTime < 0) break;
       continue;
     }
-    renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
+    if (host.screenshotFile.empty() || screenshot.Taken())
+      renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
     timings.EndDraw();
   }
   return 0;

@@ -104,7 +104,7 @@ class WebHost {
       return;
     }
     paused_ = false;
-    if (options_.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options_.maxTime) {
+    if (options_.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options_.maxTime) {
       emscripten_cancel_main_loop();
       return;
     }
