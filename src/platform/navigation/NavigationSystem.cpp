@@ -88,8 +88,9 @@ std::string SealBaked(const std::string& mesh) {
 bool OpenBaked(const std::string& file, std::string& mesh) {
   constexpr size_t kLine = 17;
   if (file.size() <= kLine || file[kLine - 1] != '\n') return false;
+  const std::string digits = file.substr(0, kLine - 1);
   char* end = nullptr;
-  const unsigned long long stored = std::strtoull(file.substr(0, kLine - 1).c_str(), &end, 16);
+  const unsigned long long stored = std::strtoull(digits.c_str(), &end, 16);
   if (!end || *end != '\0') return false;
   mesh = file.substr(kLine);
   return stored == HashOfBytes(mesh);
