@@ -10,5 +10,6 @@ start=$SECONDS
 tools/build-web.sh --fast
 echo "== web: tests"
 cd web
-SALON_WEB_SITE="$root/build/web-fast" node --test test/
+# The short files run beside the long day, which only waits on game time.
+SALON_WEB_SITE="$root/build/web-fast" node --test --test-concurrency=4 test/
 echo "== web: built and tested in $((SECONDS - start)) s"

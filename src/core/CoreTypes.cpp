@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/FirstLoopHints.h"
 #include "core/FirstMoveHint.h"
 #include "core/FtueManager.h"
 #include "core/GameManager.h"
@@ -8,6 +9,7 @@
 #include "core/LevelManager.h"
 #include "core/ReadSceneNames.h"
 #include "core/SceneMarkers.h"
+#include "core/ServedCounter.h"
 #include "core/SplashPresentation.h"
 #include "core/SplashScene.h"
 #include "core/UIManager.h"
@@ -25,6 +27,8 @@ void RegisterCoreTypes() {
   types.Register<LevelChanger>();
   types.Register<FtueManager>();
   types.Register<FirstMoveHint>();
+  types.Register<FirstLoopHints>();
+  types.Register<ServedCounter>();
   types.Register<ReadSceneNames>();
   types.Register<CarryPositionRef>();
   types.Register<FillBarRef>();

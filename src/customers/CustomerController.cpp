@@ -16,6 +16,7 @@
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 #include "stations/ColorManager.h"
 
 namespace salon {
@@ -70,6 +71,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
   const int32_t pieceStyle = pieceHair ? pieceHair->hairIndex : -1;
   const int32_t pieceColor = pieceHair ? pieceHair->colorIndex : -1;
   if (!pieceHair) Helper::LogError("CustomerController: the delivered piece has no Hair", &hair);
+  PlayFeedback::PieceServed(pieceHair ? &pieceHair->Owner() : nullptr);
 
   Hair* ownHair = _hair.Get();
   if (ownHair) hair.SetParent(&ownHair->Owner(), true);
@@ -97,6 +99,7 @@ void CustomerController::SetHair(platform::GameObject& hair) {
         if (Hair* own = customer->_hair.Get()) {
           const ColorManager* palette = ColorManager::Instance();
           own->SwitchHair(pieceStyle, palette ? palette->GetMaterial(pieceColor) : nullptr);
+          PlayFeedback::NewHairOn(own->Owner());
         }
         if (platform::GameObject* piece = customer->tempHair.Get())
           platform::World::Current()->Destroy(*piece);

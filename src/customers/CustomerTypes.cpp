@@ -15,6 +15,7 @@
 #include "customers/TableController.h"
 #include "customers/TableCounter.h"
 #include "customers/WalkwayChecks.h"
+#include "customers/WishBubbleLayout.h"
 #include "platform/app/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/scene/TypeRegistry.h"
@@ -95,6 +96,7 @@ void RegisterCustomerTypes() {
   types.Register<HairDresserController>();
   types.Register<TableController>();
   types.Register<TableCounter>();
+  types.Register<WishBubbleLayout>();
   platform::AddSceneValidator(CheckCustomerSupply);
   platform::AddSceneValidator(CheckTables);
   platform::AddSceneValidator(CheckWalkways);

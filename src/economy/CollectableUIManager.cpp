@@ -12,6 +12,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/Haptics.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -119,6 +120,7 @@ Routine CollectableUIManager::CollectSeq(Vec3 from, int32_t amount, bool multipl
           .SetEase(Ease::InBack)
           .OnComplete(
               Bind(this, [flying](CollectableUIManager& self) { self.IconArrived(flying); }));
+      PlayFeedback::CoinFlying(*copy, end, 0.6f);
     }
     co_await WaitSeconds{0.2f};
   }

@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 #include "player/CollectableSpawner.h"
 #include "player/TrashController.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -68,6 +69,7 @@ void Money::Collect() {
   Tweens::Scale(Owner(), Vec3(0), 0.15f).SetEase(Ease::InBack);
   const int32_t amount = Random::Range(kMinAmount, kMaxAmountExclusive);
   Log::Info("Collect " + std::to_string(amount));
+  PlayFeedback::CashCollected(Owner().Position(), amount);
   if (CollectableUIManager* counter = CollectableUIManager::Instance())
     counter->Collect(Owner().Position(), amount, true);
   else

@@ -18,6 +18,7 @@
 #include "platform/scene/World.h"
 #include "player/Collectable.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -88,7 +89,10 @@ void PlayerController::Update() {
 void PlayerController::OnTriggerEnter(Collider& other) {
   GameObject* parent = other.Owner().Parent();
   if (!parent) return;
-  if (Money* money = parent->GetComponent<Money>()) money->Collect();
+  if (Money* money = parent->GetComponent<Money>(); money && !money->isColledted) {
+    money->Collect();
+    PlayFeedback::CashTakenByPlayer();
+  }
   if (collectStatus != Status::collecting) return;
   Collectable* collectable = parent->GetComponent<Collectable>();
   if (!collectable || collectable->isCollected) return;
@@ -107,6 +111,9 @@ void PlayerController::Carry(GameObject& collectable, bool isColored) {
   else
     Log::Error("PlayerController: no carry point; the piece stays where it is");
   collectStatus = isColored ? Status::hairWithColor : Status::hairNoColor;
+  const Collectable* piece = collectable.GetComponent<Collectable>();
+  const Hair* model = piece ? piece->_hair.Get() : nullptr;
+  PlayFeedback::PiecePickedUp(model ? &model->Owner() : nullptr);
   AudioManager::Play(AudioManager::Sounds::Pickup);
   // The pose waits a moment so that the pickup can end the conveyor ride's tweens first.
   StartCarryPose(&collectable);

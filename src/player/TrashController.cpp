@@ -5,6 +5,7 @@
 #include "platform/scene/World.h"
 #include "player/PlayerController.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 
 namespace salon {
 
@@ -22,6 +23,8 @@ void TrashController::Shake() {
   // A new arrival starts its shake from the rest pose, not from the middle of the last one.
   Tweens::CompleteTarget(*shaken);
   Tweens::ShakeRotation(*shaken, 1.0f, Vec3(5, 5, 5), 5, 10, true).SetEase(Ease::Linear);
+  const GameObject* opening = trashTarget.Get();
+  PlayFeedback::LandedInBin(opening ? opening->Position() : Owner().Position());
 }
 
 void TrashController::OnTriggerStay(Collider& other) {

@@ -9,7 +9,9 @@
 #include "results/BetterThanChartController.h"
 #include "results/BonusTextManager.h"
 #include "results/ComboBoxCounter.h"
+#include "results/Confetti.h"
 #include "results/ScoreManager.h"
+#include "results/StarRating.h"
 #include "settings/ScaleShaker.h"
 
 namespace salon {
@@ -100,6 +102,8 @@ void RegisterResultTypes() {
   types.Register<BonusTextManager>();
   types.Register<BallAmountText>();
   types.Register<ComboBoxCounter>();
+  types.Register<StarRating>();
+  types.Register<Confetti>();
   platform::AddSceneValidator(CheckResultObjects);
 }
 

@@ -68,9 +68,10 @@ void SettingController::ButtonStatus() {
   if (buttonStatus) {
     buttonStatus = false;
     SetTogglesInteractable(false);
-    Tweens::LocalMoveY(sound->Owner(), 0, 0.5f).SetEase(Ease::InBack);
+    Tweens::LocalMoveY(sound->Owner(), 0, 0.5f).SetEase(Ease::InBack).SetUnscaled();
     Tweens::LocalMoveY(haptic->Owner(), 0, 0.5f)
         .SetEase(Ease::InBack)
+        .SetUnscaled()
         .OnComplete(Bind(this, [](SettingController& self) {
           self.SetToggleImages(false);
           self.wait = false;
@@ -80,11 +81,12 @@ void SettingController::ButtonStatus() {
     buttonStatus = true;
     Tweens::LocalMoveY(sound->Owner(), -30, 0.5f)
         .SetEase(Ease::OutBack)
+        .SetUnscaled()
         .OnComplete(Bind(this, [](SettingController& self) {
           self.SetTogglesInteractable(true);
           self.wait = false;
         }));
-    Tweens::LocalMoveY(haptic->Owner(), -60, 0.5f).SetEase(Ease::OutBack);
+    Tweens::LocalMoveY(haptic->Owner(), -60, 0.5f).SetEase(Ease::OutBack).SetUnscaled();
   }
 }
 

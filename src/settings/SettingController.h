@@ -1,6 +1,7 @@
 // SettingController: the settings button that slides the sound and haptic toggles out below
 // it and back. Each toggle flips its setting, shows its on or off picture, stores the choice
-// and tells the sound or haptic manager.
+// and tells the sound or haptic manager. The slides run on real time: the panel opens over a
+// paused game (PausePanel).
 #pragma once
 
 #include "core/Singleton.h"

@@ -10,6 +10,8 @@
 #include "settings/ButtonStatusCheck.h"
 #include "settings/GA_EventManager.h"
 #include "settings/HapticManager.h"
+#include "settings/PausePanel.h"
+#include "settings/PlayFeedback.h"
 #include "settings/ScaleShaker.h"
 #include "settings/SettingController.h"
 
@@ -45,6 +47,8 @@ void RegisterSettingsTypes() {
   types.Register<HapticManager>();
   types.Register<ScaleShaker>();
   types.Register<GA_EventManager>();
+  types.Register<PlayFeedback>();
+  types.Register<PausePanel>();
   platform::AddSceneValidator(CheckSoundCatalogue);
 }
 

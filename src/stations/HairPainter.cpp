@@ -12,6 +12,7 @@
 #include "player/Hair.h"
 #include "player/PlayerController.h"
 #include "settings/AudioManager.h"
+#include "settings/PlayFeedback.h"
 #include "stations/CanvasPainter.h"
 #include "stations/ColorManager.h"
 #include "stations/DetectPlayer.h"
@@ -77,6 +78,9 @@ void HairPainter::GetHair() {
   else
     Helper::LogError("HairPainter: no hairTarget to hold the piece", &Owner());
   _printerStatus = PrinterStatus::Painting;
+  const Collectable* collectable = piece->GetComponent<Collectable>();
+  const Hair* model = collectable ? collectable->_hair.Get() : nullptr;
+  PlayFeedback::PieceDyeing(model ? &model->Owner() : nullptr);
   StartRoutine(Helper::InvokeAction([this] { PoseHeldPiece(); }, kPoseDelay));
   StartRoutine(ColoringSequence());
 }
@@ -117,6 +121,7 @@ platform::Routine HairPainter::ColoringSequence() {
   AudioManager::Play(AudioManager::Sounds::HairReady);
   StopEffect(0);
   PlayEffect(1);
+  PopFinished();
   co_await platform::WaitSeconds{kReadyPause};
 }
 
@@ -148,6 +153,16 @@ void HairPainter::ColorPiece() {
         if (own) own->color = c;
       },
       dye->color, paintDuration);
+}
+
+void HairPainter::PopFinished() {
+  std::vector<platform::GameObject*> parts;
+  for (const platform::Ref<platform::MeshRenderer>& part : _renderers)
+    if (platform::MeshRenderer* renderer = part.Get()) parts.push_back(&renderer->Owner());
+  if (platform::GameObject* piece = hair.Get())
+    if (const Collectable* collectable = piece->GetComponent<Collectable>())
+      if (const Hair* model = collectable->_hair.Get()) parts.push_back(&model->Owner());
+  PlayFeedback::MachineFinished(parts);
 }
 
 platform::GameObject* HairPainter::GiveHair() {

@@ -80,6 +80,8 @@ class HairPainter : public platform::Component {
   void PoseHeldPiece();
   void ColorPiece();
   void SetPaintAnimation(bool painting);
+  // The finished look: the machine's coloured parts and the piece pop.
+  void PopFinished();
   void PlayEffect(size_t index);
   void StopEffect(size_t index);
 };

@@ -15,6 +15,8 @@ namespace {
 using platform::Color;
 
 constexpr int kSize = WishPictures::kSize;
+constexpr int kDesign = WishPictures::kDesignSize;
+constexpr int kScale = kSize / kDesign;  // picture pixels per design unit
 // Kinds of pixel in a picture, back to front.
 enum Layer : uint8_t { kEmpty = 0, kBackHair = 1, kFace = 2, kFrontHair = 3, kEye = 4 };
 constexpr int kPatterns = WishPictures::kPatterns;
@@ -104,7 +106,7 @@ bool PatternMark(int pattern, int x, int y) {
     case 5:  // vertical stripes
       return (x / 3) % 2 == 0;
     case 6:  // cross-hatch
-      return (x + y) % 6 == 0 || (x - y + 2 * kSize) % 6 == 0;
+      return (x + y) % 6 == 0 || (x - y + 2 * kDesign) % 6 == 0;
     case 7:  // waves
       return static_cast<int>(std::floor(
                  (static_cast<float>(y) + 2.5f * std::sin(static_cast<float>(x) * 0.6f)) / 3.0f)) %
@@ -143,8 +145,9 @@ std::vector<uint8_t> WishPictures::Draw(int32_t style, const Color& color, int32
   std::vector<uint8_t> layer(kSize * kSize, kEmpty);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      const float px = static_cast<float>(variant ? kSize - 1 - x : x) + 0.5f;
-      const float py = static_cast<float>(y) + 0.5f;
+      // The pixel's middle in design units.
+      const float px = (static_cast<float>(variant ? kSize - 1 - x : x) + 0.5f) / kScale;
+      const float py = (static_cast<float>(y) + 0.5f) / kScale;
       uint8_t& at = layer[y * kSize + x];
       if (FrontHair(shape, px, py))
         at = kFrontHair;
@@ -170,19 +173,21 @@ std::vector<uint8_t> WishPictures::Draw(int32_t style, const Color& color, int32
       const uint8_t here = layerAt(x, y);
       if (here == kEmpty) continue;
       const bool hair = here == kBackHair || here == kFrontHair;
-      // Outline the figure, and the fringe against the face, so shapes read on any colour.
+      // Outline the figure, and the fringe against the face, so shapes read on any colour:
+      // one design unit thick.
       bool edge = false;
-      const int around[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      const int around[4][2] = {{kScale, 0}, {-kScale, 0}, {0, kScale}, {0, -kScale}};
       for (const auto& d : around) {
         const uint8_t next = layerAt(x + d[0], y + d[1]);
         edge = edge || next == kEmpty || (here == kFrontHair && next == kFace);
       }
+      const int dx = x / kScale, dy = y / kScale;  // the design unit the pixel lies in
       if (edge || here == kEye)
         put(x, y, kOutline);
-      else if (hair && variant && y >= 24 && y < 27)
+      else if (hair && variant && dy >= 24 && dy < 27)
         put(x, y, kBand);
       else if (hair)
-        put(x, y, PatternMark(pattern, x, y) ? shade : color);
+        put(x, y, PatternMark(pattern, dx, dy) ? shade : color);
       else
         put(x, y, kSkin);
     }
@@ -202,7 +207,9 @@ platform::Ref<platform::Sprite> WishPictures::Picture(int32_t style, const Color
                            Hex(color);
   if (auto* existing = assets.Find<platform::Sprite>(name)) return existing;
   auto sprite = std::make_unique<platform::Sprite>(name);
-  sprite->SetPixels(kSize, kSize, Draw(style, color, patternIndex));
+  // Painted only when a bubble is first drawn: headless days never pay for the pixels.
+  sprite->SetPainter(kSize, kSize,
+                     [style, color, patternIndex] { return Draw(style, color, patternIndex); });
   return dynamic_cast<platform::Sprite*>(assets.Add(std::move(sprite)));
 }
 

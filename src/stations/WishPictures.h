@@ -14,8 +14,10 @@ namespace salon {
 
 class WishPictures {
  public:
-  // Side of a picture, in pixels.
-  static constexpr int kSize = 64;
+  // Side of a picture, in pixels: twice the size a bubble shows it at, so it stays crisp.
+  static constexpr int kSize = 256;
+  // The shapes are designed on a grid of this side and drawn scaled up to kSize.
+  static constexpr int kDesignSize = 64;
   // The distinct patterns; colour index c wears pattern c modulo this, here and on the
   // palette's materials (platform::Material::Pattern 0..7, in the same order).
   static constexpr int kPatterns = 8;

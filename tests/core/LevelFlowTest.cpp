@@ -123,15 +123,19 @@ TEST(LevelFlow, TheFirstEndWinsAndSuccessTimingFollowsTheStars) {
 }
 
 TEST(LevelFlow, StartsOnceAndNotFromAPressOnAControl) {
-  // The settings button takes its press; the next press on the salon starts the level.
-  GameRun run("Level01", "0.5 click settingsButton\n1.0 tap 540 900\n1.5 tap 540 900\n");
+  // The settings button takes its press and opens the settings over the paused salon, which
+  // take the next press too; once they are closed, a press on the salon starts the level.
+  GameRun run("Level01",
+              "0.5 click settingsButton\n1.0 tap 540 900\n1.1 click resumeButton\n"
+              "2.0 tap 540 900\n2.5 tap 540 900\n");
   auto* ui = salon::UIManager::Instance();
   ui->StartLevel(false);
-  run.RunUntil(0.9);
+  run.RunUntil(1.9);
   EXPECT_FALSE(ui->gameStarted);
-  run.RunUntil(2.0);
+  run.RunUntil(2.1);
+  EXPECT_TRUE(ui->gameStarted);
+  run.RunUntil(3.0);
   EXPECT_EQ(run.Count("StartLevel"), 1);
-  EXPECT_NEAR(*run.TimeOf("StartLevel"), 1.0, 0.02);
   EXPECT_FALSE(Active(run, std::string(kHud) + "/tapToStart"));
 }
 

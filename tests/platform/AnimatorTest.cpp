@@ -153,6 +153,29 @@ TEST_F(AnimatorRun, AFloatBlendsTowardTheSecondClip) {
   EXPECT_NEAR(arm->LocalPosition().z, 3.0f + 2.0f, 1e-3f);
 }
 
+TEST_F(AnimatorRun, TransitionsFromAnyAreTriedBeforeTheStatesOwn) {
+  animator->SetBool(Id("wave"), true);
+  animator->SetTrigger(Id("hop"));
+  run.RunFor(kFrame);
+  EXPECT_EQ(animator->currentState, "Hop");
+}
+
+TEST_F(AnimatorRun, AStillPoseIsWrittenAgainOnlyWhereSomethingElseMovedIt) {
+  // Rest poses the arm with clips of one key each: the same pose every frame.
+  run.RunFor(0.5);
+  const Vec3 posed = arm->LocalPosition();
+  arm->SetLocalPosition(Vec3(9, 9, 9));
+  run.RunFor(kFrame);
+  EXPECT_EQ(arm->LocalPosition(), posed);
+  const uint64_t version = arm->TransformVersion();
+  run.RunFor(0.5);
+  EXPECT_EQ(arm->TransformVersion(), version);  // left alone while it stands
+  // A new blend weight is a new pose.
+  animator->SetFloat(Id("speed"), 0.5f);
+  run.RunFor(kFrame);
+  EXPECT_NEAR(arm->LocalPosition().z, posed.z + 1.0f, 1e-3f);
+}
+
 TEST_F(AnimatorRun, WritesToUnknownParametersAreIgnoredAndReportedOnce) {
   const size_t before = run.lines.size();
   animator->SetBool(Id("dance"), true);

@@ -14,6 +14,9 @@
 #include "platform/navigation/NavigationLimits.h"
 #include "platform/navigation/NavigationSystem.h"
 
+#include "../support/TestSupport.h"
+#include "platform/base/Files.h"
+
 namespace {
 
 using platform::GameObject;
@@ -193,6 +196,119 @@ TEST_F(NavigationRun, SwitchingAnObstacleOffOpensTheWay) {
   run.RunFor(kFrame);
   EXPECT_LT(walker->RemainingDistance(), around - 4.0f);
   EXPECT_TRUE(RunUntilNear(At("Across"), 0.1f, 10));
+}
+
+// --- a crowd at rest
+
+TEST_F(NavigationRun, ACrowdAtRestIsNotSteppedUntilAnAgentStartsMoving) {
+  platform::NavigationSystem& navigation = *run.engine->FindSubsystem<platform::NavigationSystem>();
+  run.RunFor(1.0);
+  const uint64_t resting = navigation.CrowdSteps();
+  const Vec3 stands = walker->Owner().Position();
+  run.RunFor(0.5);
+  EXPECT_EQ(navigation.CrowdSteps(), resting);
+  EXPECT_EQ(walker->Owner().Position(), stands);
+
+  walker->SetDestination(At("Goal"));
+  run.RunFor(kFrame);
+  EXPECT_GT(navigation.CrowdSteps(), resting);
+  EXPECT_TRUE(RunUntilNear(At("Goal"), 0.1f, 10));
+  // Arrived, it slows to a halt, and the crowd rests again.
+  run.RunFor(1.0);
+  const uint64_t arrived = navigation.CrowdSteps();
+  run.RunFor(0.5);
+  EXPECT_EQ(navigation.CrowdSteps(), arrived);
+}
+
+TEST_F(NavigationRun, ANewAgentOrNewSettingsStirACrowdAtRest) {
+  run.RunFor(1.0);
+  // A second walker put down on top of the first: the crowd pushes them apart.
+  GameObject* other = run.Scene().Create("Other");
+  other->SetPosition(walker->Owner().Position() + Vec3(0.1f, 0, 0));
+  other->AddComponent<NavMeshAgent>();
+  run.RunFor(1.0);
+  const float apart = Flat(other->Position(), walker->Owner().Position());
+  EXPECT_GT(apart, walker->radius + 0.2f);
+  // Grown while both stand, the walker pushes the other further off.
+  walker->radius = apart;
+  run.RunFor(1.0);
+  EXPECT_GT(Flat(other->Position(), walker->Owner().Position()), apart + 0.1f);
+}
+
+// --- baked meshes
+
+// The walker's way from the goal to the other side of the block, frame by frame.
+std::vector<Vec3> WalkAcross(testsupport::GameRun& run, bool* crossedBlock = nullptr) {
+  NavMeshAgent* walker = run.Find("Walker")->GetComponent<NavMeshAgent>();
+  walker->Owner().SetPosition(run.Find("Goal")->Position());
+  run.RunFor(kFrame);
+  walker->SetDestination(run.Find("Across")->Position());
+  std::vector<Vec3> way;
+  for (int frame = 0; frame < 240; ++frame) {
+    run.engine->Frame(kFrame);
+    const Vec3 at = walker->Owner().Position();
+    if (crossedBlock && std::abs(at.x) < 2.1f && at.z > -4.2f && at.z < 12.2f) *crossedBlock = true;
+    way.push_back(at);
+  }
+  return way;
+}
+
+// Opens the navigation scene with its meshes read from (or, with store, written to) folder.
+void UseBaked(testsupport::GameRun& run, const std::string& folder, bool store) {
+  auto* navigation = run.engine->FindSubsystem<platform::NavigationSystem>();
+  navigation->UseBakedMeshes(folder, store);
+  navigation->MarkDirty();
+  run.RunFor(kFrame);
+}
+
+TEST(Navigation, ABakedMeshIsReadInsteadOfBuiltAndWalksTheSame) {
+  testsupport::TempDir folder;
+  const char* const scene = "scenes/tests/CustomerNavigation.json";
+  std::vector<Vec3> built;
+  std::string name;
+  {
+    testsupport::GameRun run(scene);
+    ASSERT_TRUE(run.started);
+    UseBaked(run, folder.Path(), true);
+    name = platform::NavigationSystem::BakedName(
+        platform::NavigationSystem::CollectInput(run.Scene()));
+    built = WalkAcross(run);
+  }
+  ASSERT_TRUE(folder.Exists(name));
+  {
+    testsupport::GameRun run(scene);
+    UseBaked(run, folder.Path(), false);
+    EXPECT_EQ(WalkAcross(run), built);
+  }
+  // A file that is no mesh, or a damaged one, is passed over: the mesh is built.
+  const std::string baked = folder.Read(name);
+  std::string flipped = baked;
+  flipped[flipped.size() / 2] ^= 0x5a;
+  for (const std::string& damaged :
+       {std::string("not a mesh"), baked.substr(0, baked.size() / 2), flipped}) {
+    folder.Write(name, damaged);
+    testsupport::GameRun run(scene);
+    UseBaked(run, folder.Path(), false);
+    EXPECT_EQ(WalkAcross(run), built) << damaged.size() << " bytes";
+  }
+  // The mesh of the scene without its block, filed under the name of the scene with it: read,
+  // it lets the walker straight through, which a built mesh never would.
+  {
+    testsupport::GameRun run(scene);
+    run.Find("Block")->SetActive(false);
+    UseBaked(run, folder.Path(), true);
+    const std::string open = platform::NavigationSystem::BakedName(
+        platform::NavigationSystem::CollectInput(run.Scene()));
+    ASSERT_NE(open, name);
+    folder.Write(name, folder.Read(open));
+  }
+  {
+    testsupport::GameRun run(scene);
+    UseBaked(run, folder.Path(), false);
+    bool crossed = false;
+    WalkAcross(run, &crossed);
+    EXPECT_TRUE(crossed);
+  }
 }
 
 TEST(Navigation, TheMeshIsBuiltFromTheFloorsAndObstaclesOfTheScene) {

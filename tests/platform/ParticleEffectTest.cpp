@@ -124,6 +124,24 @@ TEST_F(ParticleEffectTest, DeactivatingStopsAndClearsAndReactivatingPlaysAgain) 
   EXPECT_EQ(effect->Particles().size(), alive);  // no more come, the live ones stay
 }
 
+TEST_F(ParticleEffectTest, AnEffectWithNothingLeftSleepsUntilPlayedAgain) {
+  ParticleEffect* effect = Effect([](ParticleEffect& e) {
+    e.burstCount = 4;
+    e.startLifetime = 0.1f;
+    e.duration = 0.1f;
+  });
+  Frames(1);
+  EXPECT_FALSE(effect->Sleeping());
+  Frames(10);  // the burst has died and the duration is over
+  EXPECT_FALSE(effect->IsAlive());
+  EXPECT_TRUE(effect->Sleeping());
+  effect->Play();
+  EXPECT_FALSE(effect->Sleeping());
+  EXPECT_EQ(effect->Particles().size(), 4u);
+  Frames(6);
+  EXPECT_EQ(effect->Particles().size(), 0u);  // aged and gone: it was updated again
+}
+
 TEST_F(ParticleEffectTest, EffectsNeverDrawFromTheGamesRandomNumbers) {
   Random::Seed(99);
   const float untouched = Random::Value();

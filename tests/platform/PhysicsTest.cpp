@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "../support/Allocations.h"
 #include "platform/app/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
@@ -507,6 +508,134 @@ TEST_F(PhysicsTest, BroadPhaseFindsTheSamePairsAsTestingEveryPair) {
   expectEveryPairTested("after changes");
   Step();
   expectEveryPairTested("standing still");
+}
+
+// The set of colliders a step works on is kept between steps: every way a collider joins
+// or leaves must reach it, whether or not a step comes in between.
+TEST_F(PhysicsTest, TheColliderSetFollowsEveryWayOfJoiningAndLeaving) {
+  BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+  SphereCollider* player = Ball("Player", {0.3f, 0, 0});
+  GameObject* shelf = world.Create("Shelf");
+  SphereCollider* piece = Ball("Piece", {-0.3f, 0, 0});
+  piece->Owner().SetParent(shelf);
+  GameObject* cupboard = world.Create("Cupboard");
+  cupboard->SetActive(false);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a collider added",
+       [&] {
+         Ball("Late", {0, 0, 0.2f});
+       }},
+      {"a collider disabled", [&] { player->SetEnabled(false); }},
+      {"a collider enabled", [&] { player->SetEnabled(true); }},
+      {"a parent deactivated", [&] { shelf->SetActive(false); }},
+      {"a parent activated", [&] { shelf->SetActive(true); }},
+      {"moved into an inactive parent", [&] { piece->Owner().SetParent(cupboard); }},
+      {"the inactive parent activated", [&] { cupboard->SetActive(true); }},
+      {"added to an inactive object",
+       [&] {
+         cupboard->SetActive(false);
+         cupboard->AddComponent<BoxCollider>();
+       }},
+      {"enabled on an inactive object",
+       [&] { cupboard->GetComponent<BoxCollider>()->SetEnabled(true); }},
+      {"a destroy requested", [&] { world.Destroy(zone->Owner()); }},
+      {"the destroyed object gone", [&] { Flush(); }},
+      {"a collider component destroyed", [&] { world.Destroy(*player); }},
+  };
+  Step();
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    EXPECT_EQ(physics.Colliders(world), Collider::AllEnabled(world));
+    Step();
+    EXPECT_EQ(physics.Colliders(world), Collider::AllEnabled(world));
+  }
+}
+
+TEST_F(PhysicsTest, ACollidersThatComesBackWhereItStoodEntersAgain) {
+  // Nothing moved, but the pair ended when the collider left: it must be tested afresh.
+  Box("Zone", {0, 0, 0}, true);
+  SphereCollider* player = Ball("Player", {0.3f, 0, 0});
+  Step(2);
+  player->SetEnabled(false);
+  player->SetEnabled(true);
+  EXPECT_EQ(Step(), (Events{"Zone.Enter(Player)", "Player.Enter(Zone)"}));
+}
+
+TEST_F(PhysicsTest, AFewMovingAmongManyStillFindTheSamePairsAsTestingEveryPair) {
+  Pcg32 random(7);
+  auto unit = [&random] { return static_cast<float>(random.Next() >> 8) / 16777216.0f; };
+  std::vector<Collider*> colliders;
+  for (int i = 0; i < 60; ++i) {
+    Collider* collider =
+        i % 2 ? static_cast<Collider*>(Box("Box" + std::to_string(i), {}, i % 4 == 1))
+              : Ball("Ball" + std::to_string(i), {});
+    collider->Owner().SetPosition({unit() * 6, 0, unit() * 6});
+    colliders.push_back(collider);
+  }
+  Step();
+  for (int step = 0; step < 20; ++step) {
+    // Three move each step; one of them grows instead, which moves no transform.
+    for (int k = 0; k < 3; ++k) {
+      Collider& collider = *colliders[random.Next() % colliders.size()];
+      if (k == 2 && dynamic_cast<BoxCollider*>(&collider))
+        static_cast<BoxCollider&>(collider).size *= 1.3f;
+      else
+        collider.Owner().SetPosition(collider.Owner().Position() +
+                                     Vec3(unit() - 0.5f, 0, unit() - 0.5f));
+    }
+    Step();
+    size_t expected = 0;
+    for (size_t i = 0; i < colliders.size(); ++i)
+      for (size_t j = i + 1; j < colliders.size(); ++j) {
+        const Collider& a = *colliders[i];
+        const Collider& b = *colliders[j];
+        const bool overlap =
+            a.isTrigger || b.isTrigger
+                ? Overlaps(a.WorldShape(), b.WorldShape())
+                : Overlaps(a.WorldShape().Inflated(physics.ContactOffset()), b.WorldShape()) ||
+                      Overlaps(b.WorldShape().Inflated(physics.ContactOffset()), a.WorldShape());
+        // Which side the offset grows is the step's choice; a pair on the edge may go either way.
+        const bool strict =
+            a.isTrigger || b.isTrigger ||
+            Overlaps(a.WorldShape().Inflated(physics.ContactOffset()), b.WorldShape()) ==
+                Overlaps(b.WorldShape().Inflated(physics.ContactOffset()), a.WorldShape());
+        if (strict) {
+          EXPECT_EQ(physics.AreInContact(a, b), overlap) << step;
+        }
+        expected += physics.AreInContact(a, b);
+      }
+    EXPECT_EQ(physics.ContactCount(), expected);
+  }
+}
+
+// Hears stays without allocating, unlike ContactLog.
+class StayCounter : public Component {
+  SALON_COMPONENT(StayCounter)
+ public:
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+
+TEST_F(PhysicsTest, ASettledStepAllocatesNothing) {
+  // A zone with the player standing in it (a stay every step), and a row of counters.
+  GameObject* zone = world.Create("Zone");
+  zone->AddComponent<BoxCollider>()->isTrigger = true;
+  auto* counter = zone->AddComponent<StayCounter>();
+  GameObject* player = world.Create("Player");
+  player->SetPosition({0.2f, 0, 0});
+  player->AddComponent<SphereCollider>();
+  for (int i = 0; i < 10; ++i) {
+    GameObject* solid = world.Create("Counter" + std::to_string(i));
+    solid->SetPosition({2.0f + static_cast<float>(i), 0, 0});
+    solid->AddComponent<BoxCollider>();
+  }
+  Step(3);
+  const int before = counter->stays;
+  const testsupport::AllocationWatch watch;
+  Step(10);
+  EXPECT_EQ(watch.Count(), 0u);
+  EXPECT_EQ(counter->stays - before, 10);
 }
 
 // --- through the engine

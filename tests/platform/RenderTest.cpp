@@ -238,6 +238,56 @@ TEST_F(RenderSceneTest, ParticlesAndWorldSpaceCanvasesDrawInTheSalon) {
   EXPECT_GE(renderer_.Stats().particles, 20);
 }
 
+TEST_F(RenderSceneTest, ABubbleDrawnOnTopShowsThroughTheBoxInFrontOfIt) {
+  // A magenta square behind the box, seen through it only when drawn on top.
+  GameObject* bubble = Scene().Create("Bubble");
+  bubble->SetPosition({0, 0.3f, 1.5f});
+  bubble->SetEulerAngles({35, 0, 0});
+  bubble->SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto* canvas = bubble->AddComponent<Canvas>();
+  canvas->renderMode = Canvas::RenderMode::WorldSpace;
+  bubble->AddComponent<RectTransform>()->sizeDelta = {60, 60};
+  GameObject* picture = Scene().Create("Picture", bubble);
+  picture->AddComponent<RectTransform>()->sizeDelta = {60, 60};
+  picture->AddComponent<Image>()->color = {1, 0, 1, 1};
+  const Vec2 where = OnScreen(bubble->Position());
+  const Rgb box = FromColor(MaterialNamed("Box").color);
+  EXPECT_TRUE(Near(Draw().AtCanvas(where), box, 70)) << "hidden behind the box";
+  canvas->drawOnTop = true;
+  const Rgb onTop = Draw().AtCanvas(where);
+  EXPECT_TRUE(Near(onTop, {255, 0, 255}, 30)) << onTop;
+}
+
+TEST_F(RenderSceneTest, ASpriteOfShapesIsPaintedAndShown) {
+  GameObject* badge = Scene().FindByName("Badge");
+  auto sprite = std::make_unique<Sprite>("Ringed");
+  SpriteShape ring;
+  ring.shape = "ring";
+  ring.radius = 0.7f;
+  ring.width = 0.3f;
+  sprite->draw = {ring};
+  sprite->drawSize = 64;
+  auto* image = badge->GetComponent<Image>();
+  image->sprite = dynamic_cast<Sprite*>(engine_->Assets().Add(std::move(sprite)));
+  const Rect rect = badge->GetComponent<RectTransform>()->ScreenRect();
+  const Picture p = Draw();
+  const Rgb yellow{0xff, 0xc3, 0x00};
+  EXPECT_TRUE(Near(p.AtCanvas(rect.min + rect.size * Vec2(0.5f, 0.85f)), yellow, 10));
+  EXPECT_FALSE(Near(p.AtCanvas(rect.Center()), yellow, 60)) << "the ring's middle is clear";
+}
+
+TEST_F(RenderSceneTest, AScreenPointAndItsDepthLeadBackToTheWorldPoint) {
+  const Camera& camera = *Camera::Main();
+  for (const Vec3& world : {Vec3(0, 0, 0), Vec3(-2.5f, 1.2f, 3), Vec3(4, 2, -1)}) {
+    const Vec3 screen = camera.WorldToScreenPoint(world);
+    const Vec3 back = camera.ScreenToWorldPoint(screen);
+    EXPECT_NEAR(glm::distance(back, world), 0, 1e-3f) << world.x << " " << world.y;
+    // One canvas unit to the right at that depth is WorldUnitsPerCanvasUnit away.
+    const Vec3 beside = camera.ScreenToWorldPoint(screen + Vec3(1, 0, 0));
+    EXPECT_NEAR(glm::distance(beside, back), camera.WorldUnitsPerCanvasUnit(screen.z), 1e-4f);
+  }
+}
+
 TEST_F(RenderSceneTest, AGltfModelDrawsWithItsBaseColourTimesTheMaterial) {
   // A flat blue tile; its front faces +z, so it turns round to face the camera.
   GameObject* tile = Scene().Create("Tile");

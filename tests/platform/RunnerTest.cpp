@@ -64,6 +64,14 @@ TEST(CommandLineTest, ReadsTheSoundFlags) {
   EXPECT_FALSE(options.sound);
   EXPECT_EQ(options.renderSoundKind, "Win");
   EXPECT_EQ(options.renderSoundFile, "win.wav");
+  // The browser's address reads ?sound=0 as --sound 0.
+  for (const auto& [value, sound] : {std::pair{"0", false}, {"1", true}}) {
+    RunOptions page;
+    ASSERT_TRUE(Parse({"--sound", value}, page, error)) << error;
+    EXPECT_EQ(page.sound, sound) << value;
+  }
+  EXPECT_FALSE(Parse({"--sound", "off"}, options, error));
+  EXPECT_EQ(error, "--sound takes 0 or 1");
 }
 
 TEST(CommandLineTest, RejectsBadValuesWithAReason) {

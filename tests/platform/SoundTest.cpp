@@ -184,7 +184,10 @@ class LoopbackTest : public ::testing::Test {
             "length": 0.5, "release": 0.05, "volume": 0.5}]})"},
        {"sounds/Loop.json",
         R"({"tracks": [{"instrument": {"sustain": 1, "volume": 0.3}, "notes": "C4:4 |"}]})"},
-       {"sounds/Broken.json", R"({"layers": [{"wave": "sqare"}]})"}}};
+       {"sounds/Broken.json", R"({"layers": [{"wave": "sqare"}]})"},
+       // Silent itself: all that is heard of it is the music stepping back.
+       {"sounds/Hush.json",
+        R"({"duckMusic": 0.5, "layers": [{"pitch": 440, "length": 0.1, "volume": 0}]})"}}};
   OpenAlOutput* loopback = nullptr;
 };
 
@@ -232,6 +235,32 @@ TEST_F(LoopbackTest, ASoundPlaysAtMostItsMaxVoicesAtOnce) {
   EXPECT_LE(Frame(), 2 * one + 0.01f);
 }
 
+TEST_F(LoopbackTest, AJingleThatAsksForItLowersTheMusicWhileItPlays) {
+  Audio::PlayMusic("sounds/Loop.json");
+  Frame();
+  const float full = Frame();
+  Play("Hush");
+  Frame();
+  EXPECT_NEAR(Frame(), 0.5f * full, 0.02f);
+  for (int i = 0; i < 10; ++i) Frame();  // it lasts a tenth of a second
+  EXPECT_NEAR(Frame(), full, 0.02f);
+}
+
+TEST_F(LoopbackTest, TheMusicCarriesOnToANewOutput) {
+  Audio::PlayMusic("sounds/Loop.json");
+  Frame();
+  EXPECT_GT(Frame(), 0.05f);
+  std::unique_ptr<OpenAlOutput> next = OpenAlOutput::OpenLoopback(kSampleRate);
+  ASSERT_NE(next, nullptr);
+  OpenAlOutput* heard = next.get();
+  Audio::SetOutput(std::move(next));  // the first one closes after the second has opened
+  loopback = heard;
+  Play("Tone");
+  Frame();
+  EXPECT_GT(Frame(), 0.2f);
+  EXPECT_TRUE(Audio::MusicPlaying());
+}
+
 TEST_F(LoopbackTest, ABrokenSoundIsReportedOnceAndOthersPlayOn) {
   Play("Broken");
   Play("Broken");
@@ -262,7 +291,8 @@ TEST_F(LoopbackTest, TheMusicIsHeardAsRenderedAndGoesOnWhenAskedForAgain) {
   }
   float largestDifference = 0;
   for (size_t i = 0; i < heard.size(); ++i)
-    largestDifference = std::max(largestDifference, std::abs(heard[i] - loop[i]));
+    largestDifference =
+        std::max(largestDifference, std::abs(heard[i] - Audio::kMasterLevel * loop[i]));
   EXPECT_LT(largestDifference, 1e-3f);
   Audio::PlayMusic("");
   EXPECT_FALSE(Audio::MusicPlaying());

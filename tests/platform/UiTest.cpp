@@ -19,6 +19,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestSupport.h"
@@ -267,6 +268,39 @@ TEST_F(HudSceneTest, ElementsFromTheSceneFileFollowTheWindowSize) {
   EXPECT_EQ(UiSystem::PressedControl()->Name(), "Settings");
   ExpectNear(Vec2(day->Position()), {540, 2360}, "after the resize");
   ExpectNear(day->GetComponent<RectTransform>()->anchoredPosition, {0, -40}, "anchored");
+}
+
+TEST_F(UiTest, ASafeAreaKeepsItsBandsClearOfTheScreensInsets) {
+  GameObject* canvas = AddCanvas("Hud");
+  GameObject* safe = AddElement(canvas, "Safe", kFullScreen);
+  safe->AddComponent<SafeArea>();
+  GameObject* top = AddElement(safe, "TopBand", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 180}});
+  auto rectOf = [](GameObject* o) { return o->GetComponent<RectTransform>()->ScreenRect(); };
+  struct Case {
+    const char* what;
+    int width, height;
+    std::optional<Screen::Insets> hostInsets;
+    float top, bottom;
+  } cases[] = {
+      {"a 9:16 phone keeps the whole screen", 1080, 1920, std::nullopt, 0, 0},
+      {"a tall phone keeps clear of its notch and home bar", 1080, 2340, std::nullopt,
+       Screen::kTallTopInset, Screen::kTallBottomInset},
+      {"the host's insets win", 1080, 2340, Screen::Insets{50, 20, 0, 0}, 50, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen::SetPixelSize(c.width, c.height);
+    if (c.hostInsets)
+      Screen::SetSafeInsets(*c.hostInsets);
+    else
+      Screen::ForgetSafeInsets();
+    game.Frames(1);
+    const Rect area = rectOf(safe);
+    ExpectNear(area.min, {0, c.bottom}, "safe min");
+    ExpectNear(area.Max(), {1080, static_cast<float>(c.height) - c.top}, "safe max");
+    ExpectNear(rectOf(top).Max(), {1080, static_cast<float>(c.height) - c.top}, "band top");
+  }
+  Screen::ForgetSafeInsets();
 }
 
 // --- hit testing ----------------------------------------------------------------------------

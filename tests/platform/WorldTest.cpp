@@ -270,6 +270,24 @@ TEST(DestroyTest, DestroyingAComponentLeavesItsObjectAndStopsOnlyItsRoutines) {
   EXPECT_EQ(second->ticks, ticks + 3);
 }
 
+TEST(WorldTest, ASleepingComponentMissesItsFrameStepsAndWakesInItsPlace) {
+  TestEngine game;
+  World& world = game.Scene();
+  auto* first = world.Create("First")->AddComponent<LifecycleRecorder>();
+  world.Create("Second")->AddComponent<LifecycleRecorder>();
+  game.Frames(1);
+  first->SetSleeping(true);
+  size_t from = Journal().size();
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(from), (std::vector<std::string>{"Second.Update", "Second.LateUpdate"}));
+  first->SetSleeping(false);
+  from = Journal().size();
+  game.Frames(1);
+  EXPECT_EQ(JournalSince(from),
+            (std::vector<std::string>{"First.Update", "Second.Update", "First.LateUpdate",
+                                      "Second.LateUpdate"}));
+}
+
 TEST(WorldTest, FindsByNameAndPathAndTypeInHierarchyOrder) {
   World world;
   GameObject* salon = world.Create("Salon");

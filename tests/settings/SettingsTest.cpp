@@ -4,13 +4,17 @@
 #include "../support/GameRun.h"
 #include "core/UIManager.h"
 #include "platform/base/Prefs.h"
+#include "platform/base/Time.h"
 #include "platform/services/Audio.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "player/PlayerController.h"
 #include "settings/AudioManager.h"
 #include "settings/ButtonColorChange.h"
 #include "settings/GA_EventManager.h"
 #include "settings/HapticManager.h"
+#include "settings/PausePanel.h"
 #include "settings/ScaleShaker.h"
 #include "settings/SettingController.h"
 
@@ -105,6 +109,41 @@ TEST(Settings, TheSlidesIgnorePressesWhileRunning) {
   EXPECT_FALSE(panel->wait);
   EXPECT_EQ(s.run.Count("Setting: Button Pressed!"), 2);
   EXPECT_TRUE(s.run.TimeOf("Setting: False") && s.run.TimeOf("Setting: True"));
+}
+
+TEST(Settings, ThePanelPausesPlayAndPassesNoPressThrough) {
+  // Started, then the settings open; a drag on the card, a toggle, and a tap where the
+  // restart button lies under the dim, which closes the settings instead.
+  GameRun run("Level01",
+              "0.5 tap 540 1250\n3.0 click settingsButton\n"
+              "3.7 down 540 1000\n3.8 move 760 900\n3.9 up\n"
+              "4.0 click soundButton\n4.2 tap 240 100\n");
+  run.RunUntil(3.0);
+  const platform::GameObject& player = salon::PlayerController::Instance()->Owner();
+  const platform::Joystick& stick = *salon::UIManager::Instance()->_joystick;
+  run.RunUntil(3.05);
+  ASSERT_TRUE(platform::Time::Paused());
+  const double gameTime = platform::Time::NowPrecise();
+  const platform::Vec3 standing = player.Position();
+  auto* panel = run.Scene().FindByName("SettingsPanel")->GetComponent<salon::PausePanel>();
+  EXPECT_TRUE(panel->Showing());
+  while (platform::Time::SinceStartupPrecise() < 4.15) {
+    run.RunFor(1.0 / 60);
+    EXPECT_EQ(stick.Direction(), platform::Vec2(0, 0)) << "the drag never reaches the stick";
+  }
+  EXPECT_EQ(platform::Time::NowPrecise(), gameTime) << "game time stands still";
+  EXPECT_EQ(player.Position(), standing);
+  EXPECT_EQ(platform::Prefs::GetInt("SoundStatus", -1), 0) << "the toggles work while paused";
+
+  run.RunUntil(5.0);
+  EXPECT_FALSE(platform::Prefs::HasKey("level_reload_button_click"))
+      << "the restart button under the dim took nothing";
+  EXPECT_EQ(run.Scene().Name(), "Level01");
+  EXPECT_FALSE(panel->Showing());
+  EXPECT_FALSE(platform::Time::Paused());
+  EXPECT_GT(platform::Time::NowPrecise(), gameTime + 0.3) << "the day goes on";
+  EXPECT_EQ(run.Count("Pause"), 1);
+  EXPECT_EQ(run.Count("Resume"), 1);
 }
 
 TEST(Settings, StatisticsCountTogglesAndPlayTime) {

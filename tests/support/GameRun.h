@@ -58,11 +58,11 @@ class GameRun {
     platform::Log::SetEchoToStderr(true);
   }
 
-  // Runs frames of 1/60 s until game time t.
+  // Runs frames of 1/60 s until time t since the start (game time while nothing paused).
   void RunUntil(double t) {
-    while (platform::Time::NowPrecise() + 1e-9 < t) engine->Frame(1.0 / 60.0);
+    while (platform::Time::SinceStartupPrecise() + 1e-9 < t) engine->Frame(1.0 / 60.0);
   }
-  void RunFor(double seconds) { RunUntil(platform::Time::NowPrecise() + seconds); }
+  void RunFor(double seconds) { RunUntil(platform::Time::SinceStartupPrecise() + seconds); }
 
   // The game time of the first line equal to message (or starting with it), if logged.
   std::optional<double> TimeOf(const std::string& message, bool prefix = false) const {

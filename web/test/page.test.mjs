@@ -85,3 +85,17 @@ test('an address with a flag the game does not know says so plainly', async () =
   assert.match(await other.textContent('#failure'), /nosuch/);
   await context.close();
 });
+
+test('a browser without WebGL2 gets a message, not a blank page', async () => {
+  const { context, page: other } = await openPhone(browser);
+  await other.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await other.goto(site.url);
+  await other.waitForSelector('#failure:not([hidden])');
+  assert.match(await other.textContent('#failure'), /WebGL2/);
+  await context.close();
+});

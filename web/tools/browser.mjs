@@ -60,8 +60,9 @@ export function chromiumPath() {
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
                        isMobile: true, hasTouch: true };
 
-export async function launch() {
-  return chromium.launch({ executablePath: chromiumPath(), args: ['--no-sandbox'] });
+// args: more of chromium's switches.
+export async function launch(args = []) {
+  return chromium.launch({ executablePath: chromiumPath(), args: ['--no-sandbox', ...args] });
 }
 
 // A page of a fresh phone context, with every console error and page error collected.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
@@ -33,6 +34,11 @@ Vec3 Sample(const AnimationTrack& track, float t) {
     }
   }
   return keys.back().value;
+}
+
+// The same bits: a time or weight that reads back as it was.
+bool Same(float a, float b) {
+  return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
 // Where in the clip a state that has played for seconds stands.
@@ -170,19 +176,34 @@ void Animator::Link() {
       link.conditions.push_back(c);
     }
   }
+  for (StateLink& state : stateLinks_)
+    for (size_t i = 0; i < transitions.size(); ++i)
+      if (transitionLinks_[i].fromAny) state.exits.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < transitions.size(); ++i) {
+    const TransitionLink& link = transitionLinks_[i];
+    if (!link.fromAny && link.from >= 0)
+      stateLinks_[static_cast<size_t>(link.from)].exits.push_back(static_cast<int>(i));
+  }
 }
 
 void Animator::Bind() {
   if (bound_) return;
   bound_ = true;
   Link();
-  trackBindings_.assign(clips.size(), {});
+  baked_.assign(clips.size(), {});
   for (size_t c = 0; c < clips.size(); ++c) {
     const AnimationClip& clip = clips[c];
-    for (const AnimationTrack& track : clip.tracks) {
-      const int index = BindingFor(track.path, PropertyIndex(track.property));
-      trackBindings_[c].push_back(index);
-      if (!bindings_[static_cast<size_t>(index)].target)
+    BakedClip& baked = baked_[c];
+    for (size_t t = 0; t < clip.tracks.size(); ++t) {
+      const AnimationTrack& track = clip.tracks[t];
+      BakedTrack bakedTrack;
+      bakedTrack.binding = BindingFor(track.path, PropertyIndex(track.property));
+      bakedTrack.track = static_cast<int>(t);
+      bakedTrack.constant = track.keys.size() <= 1;
+      if (bakedTrack.constant) bakedTrack.value = Sample(track, 0);
+      baked.constant = baked.constant && bakedTrack.constant;
+      baked.tracks.push_back(bakedTrack);
+      if (!bindings_[static_cast<size_t>(bakedTrack.binding)].target)
         Log::Warning("animator: clip \"" + clip.name + "\" of " + Owner().Path() + " animates \"" +
                      track.path + "\", which is not there");
     }
@@ -244,6 +265,7 @@ void Animator::ConsumeTriggers(const TransitionLink& link) {
 
 void Animator::EnterState(int state, float fade) {
   for (Binding& binding : bindings_) binding.fadeFrom = binding.value;
+  hasPosed_ = false;
   state_ = state;
   stateTime_ = 0;
   fadeDuration_ = std::max(fade, 0.0f);
@@ -253,6 +275,7 @@ void Animator::EnterState(int state, float fade) {
 }
 
 void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
+  if (clip.events.empty()) return;
   // Events between from (exclusive, inclusive right after entering) and to (inclusive).
   auto fire = [&](float a, float b, bool includeStart) {
     for (const AnimationEvent& event : clip.events) {
@@ -308,24 +331,18 @@ void Animator::Advance(float dt) {
     return clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
   }();
   const float normalised = length > 0 ? stateTime_ / length : 1.0f;
-  for (int pass = 0; pass < 2; ++pass) {
-    bool fired = false;
-    for (size_t i = 0; i < transitions.size(); ++i) {
-      const AnimatorTransition& transition = transitions[i];
-      const TransitionLink& link = transitionLinks_[i];
-      if (pass == 0 ? !link.fromAny : link.fromAny) continue;
-      if (!link.fromAny && link.from != state_) continue;
-      const int target = link.to;
-      if (target < 0 || (link.fromAny && target == state_)) continue;
-      if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
-      if (transition.exitTime < 0 && transition.conditions.empty()) continue;
-      if (!ConditionsHold(transition, link)) continue;
-      ConsumeTriggers(link);
-      EnterState(target, transition.duration);
-      fired = true;
-      break;
-    }
-    if (fired) break;
+  // Those from "Any" first, then this state's own; the first that fires wins.
+  for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
+    const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
+    const TransitionLink& link = transitionLinks_[static_cast<size_t>(i)];
+    const int target = link.to;
+    if (target < 0 || (link.fromAny && target == state_)) continue;
+    if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
+    if (transition.exitTime < 0 && transition.conditions.empty()) continue;
+    if (!ConditionsHold(transition, link)) continue;
+    ConsumeTriggers(link);
+    EnterState(target, transition.duration);
+    break;
   }
 
   const AnimatorState& state = states[static_cast<size_t>(state_)];
@@ -341,6 +358,11 @@ void Animator::Advance(float dt) {
   ApplyPose();
 }
 
+bool Animator::PoseKey::operator==(const PoseKey& o) const {
+  return state == o.state && Same(mainTime, o.mainTime) && Same(blendTime, o.blendTime) &&
+         Same(weight, o.weight) && Same(fade, o.fade);
+}
+
 void Animator::ApplyPose() {
   if (state_ < 0) return;
   const StateLink& link = stateLinks_[static_cast<size_t>(state_)];
@@ -352,23 +374,43 @@ void Animator::ApplyPose() {
   // The blend clip keeps step with the main one: both stand at the same share of their length.
   const float mainLength = clipIndex >= 0 ? clips[static_cast<size_t>(clipIndex)].length : 0.0f;
   const float phase = mainLength > 0 ? stateTime_ / mainLength : 0.0f;
+  auto clipTime = [&](int index) {
+    if (index < 0 || baked_[static_cast<size_t>(index)].constant) return 0.0f;
+    const AnimationClip& clip = clips[static_cast<size_t>(index)];
+    return ClipTime(clip, index == clipIndex ? stateTime_ : phase * clip.length);
+  };
+  const float fade = fadeDuration_ > 0 ? std::min(fadeTime_ / fadeDuration_, 1.0f) : 1.0f;
+  PoseKey key;
+  key.state = state_;
+  key.mainTime = clipTime(clipIndex);
+  key.blendTime = clipTime(blendIndex);
+  key.weight = weight;
+  key.fade = fade;
+  // The same times, weight and fade pose the same values: only parts that someone else moved
+  // since need writing again.
+  if (hasPosed_ && key == posed_) {
+    for (Binding& binding : bindings_)
+      if (GameObject* target = binding.target.Get()) WriteBinding(binding, *target);
+    return;
+  }
+  posed_ = key;
+  hasPosed_ = true;
+
   for (Binding& binding : bindings_) {
     binding.main = Vec3(0);
     binding.blend = Vec3(0);
   }
-  auto sampleInto = [&](int index, bool intoBlend) {
+  auto sampleInto = [&](int index, float t, bool intoBlend) {
     if (index < 0) return;
     const AnimationClip& clip = clips[static_cast<size_t>(index)];
-    const float t = ClipTime(clip, index == clipIndex ? stateTime_ : phase * clip.length);
-    const std::vector<int>& targets = trackBindings_[static_cast<size_t>(index)];
-    for (size_t i = 0; i < clip.tracks.size(); ++i) {
-      Binding& binding = bindings_[static_cast<size_t>(targets[i])];
-      (intoBlend ? binding.blend : binding.main) = Sample(clip.tracks[i], t);
+    for (const BakedTrack& track : baked_[static_cast<size_t>(index)].tracks) {
+      Binding& binding = bindings_[static_cast<size_t>(track.binding)];
+      (intoBlend ? binding.blend : binding.main) =
+          track.constant ? track.value : Sample(clip.tracks[static_cast<size_t>(track.track)], t);
     }
   };
-  sampleInto(clipIndex, false);
-  sampleInto(blendIndex, true);
-  const float fade = fadeDuration_ > 0 ? std::min(fadeTime_ / fadeDuration_, 1.0f) : 1.0f;
+  sampleInto(clipIndex, key.mainTime, false);
+  sampleInto(blendIndex, key.blendTime, true);
   for (Binding& binding : bindings_) {
     GameObject* target = binding.target.Get();
     if (!target) continue;

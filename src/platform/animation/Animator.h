@@ -229,6 +229,27 @@ class Animator : public Component {
     int clip = -1;
     int blendClip = -1;
     int blendParameter = -1;
+    // The transitions that may leave this state, in the order they are tried: those from
+    // "Any", then its own.
+    std::vector<int> exits;
+  };
+  // A clip's track ready to pose: the binding it drives, and its value when it has at most one
+  // key (then every time samples the same).
+  struct BakedTrack {
+    int binding = -1;
+    int track = -1;
+    bool constant = false;
+    Vec3 value{0, 0, 0};
+  };
+  struct BakedClip {
+    std::vector<BakedTrack> tracks;
+    bool constant = true;  // every track constant: the pose does not move with time
+  };
+  // What the pose of a frame is made from; the same again makes the same pose.
+  struct PoseKey {
+    int state = -1;
+    float mainTime = 0, blendTime = 0, weight = 0, fade = 0;
+    bool operator==(const PoseKey& o) const;
   };
   struct ParameterSlot {
     int32_t id = 0;
@@ -253,8 +274,10 @@ class Animator : public Component {
   void NoteWrite(int32_t id);
 
   std::vector<Binding> bindings_;
-  // For each clip, the binding each of its tracks drives.
-  std::vector<std::vector<int>> trackBindings_;
+  // For each clip, its tracks with the bindings they drive.
+  std::vector<BakedClip> baked_;
+  PoseKey posed_;
+  bool hasPosed_ = false;
   std::vector<StateLink> stateLinks_;
   std::vector<TransitionLink> transitionLinks_;
   std::vector<ParameterSlot> slots_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/app/FeedbackSnapshot.h"
 #include "platform/base/Files.h"
@@ -141,6 +142,8 @@ bool Engine::Init(const EngineConfig& config) {
   if (!FindSubsystem<PhysicsSystem>()) AddSubsystem(std::make_unique<PhysicsSystem>());
   if (!FindSubsystem<UiSystem>()) AddSubsystem(std::make_unique<UiSystem>());
   if (!FindSubsystem<NavigationSystem>()) AddSubsystem(std::make_unique<NavigationSystem>());
+  if (!config.navmeshDir.empty())
+    FindSubsystem<NavigationSystem>()->UseBakedMeshes(config.navmeshDir, config.storeNavmesh);
   AddFeedbackSnapshotSection(*this);
   if (!Files::IsDirectory(config.assetsDir)) {
     Log::EngineError("the assets folder " + config.assetsDir + " does not exist");
@@ -236,6 +239,8 @@ void Engine::SwitchScene(int index) {
     World::SetCurrent(nullptr);
     world_.reset();
   }
+  // A new scene starts at the game's pace, whatever paused the last one.
+  Time::SetTimeScale(1);
   world_ = std::make_unique<World>(World::Kind::Scene, Files::Stem(path));
   world_->Tweens().SetSeed(config_.seed * 7919u + static_cast<uint64_t>(index) + 1u);
   World::SetCurrent(world_.get());
@@ -273,17 +278,20 @@ void Engine::Frame(double dt) {
   Time::BeginFrame(dt);
   const double now = Time::NowPrecise();
   const uint64_t frame = Time::FrameCount();
+  const bool paused = Time::Paused();
+  const double gameDt = paused ? 0.0 : dt * Time::TimeScale();
   timings_.BeginFrame(frame, now);
-  // 2. input
+  // 2. input (scripts keep their own clock, which runs on through a pause)
   if (hasScript_)
-    script_.Apply(now, [this](const std::string& name) { HandleScriptedClick(name); });
+    script_.Apply(Time::SinceStartupPrecise(),
+                  [this](const std::string& name) { HandleScriptedClick(name); });
   for (auto& system : subsystems_) system->BeginFrame(world);
   timings_.EndStage(FrameStage::Input);
   // 3. start
   world.RunStarts();
   timings_.EndStage(FrameStage::Start);
   // 4. physics, at fixed steps
-  physicsAccumulator_ += dt;
+  physicsAccumulator_ += gameDt;
   const double step = config_.physicsStep;
   int steps = 0;
   while (physicsAccumulator_ + 1e-9 >= step && steps < 8) {
@@ -300,17 +308,17 @@ void Engine::Frame(double dt) {
   timings_.EndStage(FrameStage::Start);
   // 5. update
   world.RunUpdate();
-  for (auto& system : subsystems_) system->Update(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->Update(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::Update);
-  // 6. routines
-  world.Routines().Resume(now, frame);
+  // 6. routines (a paused game's routines wait, even for a frame or a condition)
+  if (!paused) world.Routines().Resume(now, frame);
   timings_.EndStage(FrameStage::Routines);
   // 7. tweens
-  world.Tweens().Update(static_cast<float>(dt), frame);
+  world.Tweens().Update(static_cast<float>(gameDt), frame, static_cast<float>(dt));
   timings_.EndStage(FrameStage::Tweens);
   // 8. late update
   world.RunLateUpdate();
-  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(dt));
+  for (auto& system : subsystems_) system->LateUpdate(world, static_cast<float>(gameDt));
   timings_.EndStage(FrameStage::LateUpdate);
   // 9. destruction
   world.FlushDestroyed(now);
@@ -363,7 +371,7 @@ Json Engine::Snapshot() const {
 void Engine::WriteDueSnapshots() {
   const auto& times = config_.snapshotTimes;
   if (config_.snapshotFile.empty()) return;
-  const double now = Time::NowPrecise();
+  const double now = Time::SinceStartupPrecise();
   bool due = false;
   while (nextSnapshot_ < times.size() && times[nextSnapshot_] <= now + 1e-6) {
     ++nextSnapshot_;
@@ -374,6 +382,39 @@ void Engine::WriteDueSnapshots() {
   if (!Files::AppendLine(config_.snapshotFile,
                          Snapshot().dump(-1, ' ', false, Json::error_handler_t::replace), &error))
     Log::EngineError("snapshot: " + error);
+}
+
+int BakeNavigationMeshes(const std::string& assetsDir, const std::string& folder, FILE* out) {
+  if (!Files::CreateDirectories(folder)) {
+    std::fprintf(out, "cannot make the folder %s\n", folder.c_str());
+    return 1;
+  }
+  for (const std::string& stale : Files::List(folder, ".navmesh"))
+    std::remove(Files::Join(folder, stale).c_str());
+  Log::SetEchoToStderr(false);
+  int scenes = 0;
+  {
+    AssetDatabase assets(assetsDir);
+    std::vector<LoadError> errors;
+    std::vector<std::string> build;
+    ReadBuildList(assets, build, errors);
+    scenes = static_cast<int>(build.size());
+  }
+  for (int index = 0; index < scenes; ++index) {
+    Engine engine;
+    EngineConfig config;
+    config.assetsDir = assetsDir;
+    config.startScene = std::to_string(index);
+    config.navmeshDir = folder;
+    config.storeNavmesh = true;
+    // The first frame builds the mesh, as it would in play.
+    if (engine.Init(config)) engine.Frame(1.0 / 60.0);
+  }
+  Log::SetEchoToStderr(true);
+  const size_t stored = Files::List(folder, ".navmesh").size();
+  std::fprintf(out, "salon --bake-navmesh: %zu mesh%s for %d scenes in %s\n", stored,
+               stored == 1 ? "" : "es", scenes, folder.c_str());
+  return Log::EngineErrorCount() > 0 ? 1 : 0;
 }
 
 void AddSceneValidator(SceneValidator validator) {

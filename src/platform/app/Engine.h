@@ -46,6 +46,10 @@ struct EngineConfig {
   std::string frameTimesFile;  // --frame-times: the time of each frame's stages, as CSV
   // The testers' controls are on (--debug; ?debug=1 in the browser).
   bool debug = false;
+  // Navigation meshes baked ahead of time (empty: every mesh is built when its scene opens);
+  // with storeNavmesh, the meshes built are written there instead (salon --bake-navmesh).
+  std::string navmeshDir;
+  bool storeNavmesh = false;
 };
 
 class Engine {
@@ -170,5 +174,10 @@ int BuildIndexOf(const std::string& file);
 // Loads every scene of the build and every scene and template file under the assets folder;
 // prints one line per problem to out and returns the number of problems.
 int ValidateAssets(const std::string& assetsDir, FILE* out);
+// Opens every scene of the build for one frame and stores the navigation mesh it builds in
+// folder (which is emptied of older ones first), so that later runs read it instead of
+// building it; prints what it stored to out. Returns the exit status: 0, or 1 when the
+// engine reported an error (a mesh that could not be written, a broken scene).
+int BakeNavigationMeshes(const std::string& assetsDir, const std::string& folder, FILE* out);
 
 }  // namespace platform

@@ -10,6 +10,7 @@ std::vector<FlagInfo>& Table() {
       {"--help", "", "print this list and exit"},
       {"--headless", "", "run without a window, frames of --dt seconds"},
       {"--validate", "", "check every scene and template, print one line per problem"},
+      {"--bake-navmesh", "DIR", "store every level's navigation mesh in DIR for later runs"},
       {"--assets", "DIR", "the assets folder (default: the one installed with the game)"},
       {"--scene", "NAME|INDEX|FILE", "the scene to start in: a name, a build index or a file"},
       {"--seed", "N", "the random seed (headless runs use 1 unless given)"},
@@ -30,9 +31,9 @@ std::vector<FlagInfo>& Table() {
       {"--fullscreen", "", "the window covers the screen"},
       {"--no-vsync", "", "frames are not tied to the display"},
       {"--no-sound", "", "play without sound (headless runs never make any)"},
+      {"--sound", "0|1", "0 plays without sound, as --no-sound (the page's ?sound=0)"},
       {"--render-sound", "KIND FILE",
-       "write the sound KIND (Win, Button, ... as in assets/sounds, or music) to FILE as a "
-       "16-bit WAV and exit"},
+       "write a sound of assets/sounds (Win, Pickup, music...) as a WAV"},
   };
   return table;
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TweenAnimation.h"
 
@@ -58,6 +59,7 @@ void RegisterPlatformTypes() {
   types.Register<PointerEvents>();
   types.Register<Dropdown>();
   types.Register<Joystick>();
+  types.Register<SafeArea>();
   // asset libraries, by folder under assets/
   AssetDatabase::RegisterType<Material>("materials");
   AssetDatabase::RegisterType<Sprite>("sprites");

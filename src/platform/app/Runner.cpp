@@ -47,6 +47,12 @@ std::string DefaultAssetsDir() {
   return "assets";
 }
 
+std::string DefaultNavmeshDir() {
+  const std::string exe = Files::ExecutableDir();
+  const std::string folder = exe.empty() ? std::string() : Files::Join(exe, "navmesh");
+  return !folder.empty() && Files::Exists(folder) ? folder : std::string();
+}
+
 bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& error) {
   options.engine.assetsDir.clear();
   bool dataDirGiven = false;
@@ -71,6 +77,8 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       options.headless = true;
     } else if (flag == "--validate") {
       options.validate = true;
+    } else if (flag == "--bake-navmesh") {
+      if (!value(options.bakeNavmeshDir)) return false;
     } else if (flag == "--debug") {
       options.engine.debug = true;
     } else if (flag == "--assets") {
@@ -113,6 +121,10 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
       dataDirGiven = true;
     } else if (flag == "--no-sound") {
       options.sound = false;
+    } else if (flag == "--sound") {
+      if (!value(text) || (text != "0" && text != "1"))
+        return error = "--sound takes 0 or 1", false;
+      options.sound = text == "1";
     } else if (flag == "--render-sound") {
       if (!value(options.renderSoundKind) || !value(options.renderSoundFile)) return false;
     } else if (flag == "--max-time") {
@@ -128,6 +140,7 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
     return error = "--snapshot-at needs --snapshot FILE", false;
   if (options.engine.assetsDir.empty()) options.engine.assetsDir = DefaultAssetsDir();
   if (!dataDirGiven) options.engine.dataDir = Prefs::DefaultDataDir();
+  options.engine.navmeshDir = DefaultNavmeshDir();
   return true;
 }
 
@@ -164,7 +177,7 @@ int RenderSoundFile(const std::string& assetsDir, const std::string& kind,
 
 void RunHeadless(Engine& engine, const RunOptions& options) {
   while (!engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
   }
 }
@@ -192,6 +205,8 @@ int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessH
     std::fprintf(stderr, "salon --validate: %s is fine\n", options.engine.assetsDir.c_str());
     return 0;
   }
+  if (!options.bakeNavmeshDir.empty())
+    return BakeNavigationMeshes(options.engine.assetsDir, options.bakeNavmeshDir, stdout);
   if (!options.renderSoundFile.empty())
     return RenderSoundFile(options.engine.assetsDir, options.renderSoundKind,
                            options.renderSoundFile);

@@ -14,6 +14,7 @@ struct RunOptions {
   EngineConfig engine;
   bool headless = false;
   bool validate = false;
+  std::string bakeNavmeshDir;  // --bake-navmesh DIR
   bool seedGiven = false;
   bool help = false;
   bool sound = true;            // false: --no-sound
@@ -32,6 +33,9 @@ bool ParseCommandLine(int argc, char** argv, RunOptions& options, std::string& e
 int CommandLineError(const std::string& error);
 // The assets folder installed with the game, found from the executable's folder.
 std::string DefaultAssetsDir();
+// The navigation meshes baked with the game (the build bakes them next to the executable);
+// empty when there are none.
+std::string DefaultNavmeshDir();
 // --render-sound: writes the sound of that name as a WAV file; the exit status.
 int RenderSoundFile(const std::string& assetsDir, const std::string& kind, const std::string& file);
 // Runs frames of fixed length until --max-time or until the game quits.

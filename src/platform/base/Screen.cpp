@@ -19,6 +19,23 @@ Vec2 Screen::CanvasSize() {
   return {static_cast<float>(State().width) / scale, static_cast<float>(State().height) / scale};
 }
 
+void Screen::SetSafeInsets(const Insets& insets) {
+  State().insets = insets;
+  State().insetsKnown = true;
+}
+
+void Screen::ForgetSafeInsets() {
+  State().insets = {};
+  State().insetsKnown = false;
+}
+
+Screen::Insets Screen::SafeInsets() {
+  if (State().insetsKnown) return State().insets;
+  const Vec2 canvas = CanvasSize();
+  if (canvas.y <= canvas.x * 2.0f) return {};
+  return {kTallTopInset, kTallBottomInset, 0, 0};
+}
+
 Vec2 Screen::CanvasToPixels(const Vec2& canvas) {
   const float scale = Scale();
   return {canvas.x * scale, static_cast<float>(State().height) - canvas.y * scale};

@@ -29,6 +29,18 @@ class Screen {
   static Vec2 CanvasToReference(const Vec2& canvas);
   // Window pixels (top-left origin) to the pointer's reference pixels.
   static Vec2 PixelsToReference(const Vec2& pixels);
+  // The edges of the screen that system bars and camera cut-outs cover, in canvas units.
+  struct Insets {
+    float top = 0, bottom = 0, left = 0, right = 0;
+  };
+  // A host that knows the device's insets hands them over; until then a screen taller than
+  // 2:1 (the phones with a notch and a home bar) keeps kTallTopInset and kTallBottomInset.
+  static void SetSafeInsets(const Insets& insets);
+  static void ForgetSafeInsets();
+  static Insets SafeInsets();
+  static constexpr float kTallTopInset = 110;
+  static constexpr float kTallBottomInset = 70;
+
   static float Aspect() {
     return static_cast<float>(State().width) / static_cast<float>(State().height);
   }
@@ -36,6 +48,8 @@ class Screen {
  private:
   struct Size {
     int width = 1080, height = 1920;
+    bool insetsKnown = false;
+    Insets insets;
   };
   static Size& State() {
     static Size s;

@@ -1,5 +1,6 @@
 #include "platform/graphics/Camera.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/base/Screen.h"
@@ -39,6 +40,21 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   const float x = (clip.x / w * 0.5f + 0.5f) * canvas.x;
   const float y = (clip.y / w * 0.5f + 0.5f) * canvas.y;
   return {x, y, view.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
+  const Vec2 canvas = Screen::CanvasSize();
+  const float ndcX = screen.x / canvas.x * 2 - 1, ndcY = screen.y / canvas.y * 2 - 1;
+  const float halfHeight =
+      orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * kDegToRad * 0.5f);
+  const Vec4 view(ndcX * halfHeight * Screen::Aspect(), ndcY * halfHeight, screen.z, 1);
+  return Vec3(glm::inverse(View()) * view);
+}
+
+float Camera::WorldUnitsPerCanvasUnit(float depth) const {
+  const float halfHeight =
+      orthographic ? orthographicSize : depth * std::tan(fieldOfView * kDegToRad * 0.5f);
+  return 2 * halfHeight / Screen::CanvasSize().y;
 }
 
 }  // namespace platform

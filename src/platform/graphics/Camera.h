@@ -36,6 +36,12 @@ class Camera : public Component {
   glm::mat4 Projection(float aspect) const;
   // (x, y) in canvas units, z the distance in front of the camera.
   Vec3 WorldToScreenPoint(const Vec3& world) const;
+  // The world point at canvas point (x, y) and distance z in front of the camera: the
+  // inverse of WorldToScreenPoint.
+  Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+  // World units covered by one canvas unit at distance depth in front of the camera, so that
+  // things in the salon can keep one size on screen.
+  float WorldUnitsPerCanvasUnit(float depth) const;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@ namespace platform {
 ParticleEffect::ParticleEffect() : random_(InstanceId()) {}
 
 void ParticleEffect::Play() {
+  SetSleeping(false);
   playing_ = true;
   playTime_ = 0;
   emissionDebt_ = 0;
@@ -47,7 +48,11 @@ void ParticleEffect::Update() {
                                   [](const Particle& p) { return p.age >= p.lifetime; }),
                    particles_.end());
 
-  if (!playing_) return;
+  if (!playing_) {
+    // Nothing alive and nothing to emit: no frame changes anything until Play.
+    if (particles_.empty()) SetSleeping(true);
+    return;
+  }
   playTime_ += dt;
   emissionDebt_ += std::max(0.0f, emissionRate) * dt;
   const auto due = static_cast<int>(emissionDebt_);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/Math.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
@@ -68,6 +69,9 @@ class NavMeshAgent : public Component {
   int backendId_ = -1;
   // Why its sizes were refused (logged once); it stands until they are sound again.
   std::string refusedFor_;
+  // The settings last handed to the backend, and where the last step found the agent.
+  NavAgentParams sentParams_;
+  Vec3 stepPosition_{0, 0, 0};
 };
 
 }  // namespace platform

@@ -54,6 +54,14 @@ class NavigationBackend {
   // came out of the input.
   virtual bool Build(const NavMeshBuildInput& input, std::string& error) = 0;
   virtual bool HasMesh() const = 0;
+  // The mesh built last, as bytes that LoadMesh takes back (a level's mesh baked ahead of
+  // time); empty when this backend keeps none.
+  virtual std::string SaveMesh() const { return {}; }
+  // Replaces the mesh (and drops every agent) with bytes SaveMesh gave for the same input;
+  // false when they are no such mesh, and then the caller builds it.
+  virtual bool LoadMesh(const std::string& /*bytes*/, const NavMeshBuildInput& /*input*/) {
+    return false;
+  }
   // The point on the mesh nearest to point (within a few units); false when there is none.
   virtual bool NearestPoint(const Vec3& point, Vec3& onMesh) const = 0;
   // Length of the shortest path over the mesh; negative when there is no path.

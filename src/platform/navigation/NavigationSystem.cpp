@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
@@ -34,6 +38,63 @@ NavBox WorldBox(const GameObject& object, const Vec3& center, const Vec3& size) 
   return box;
 }
 
+bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
+  return a.radius == b.radius && a.height == b.height && a.maxSpeed == b.maxSpeed &&
+         a.maxAcceleration == b.maxAcceleration && a.steering == b.steering;
+}
+
+// The same bits (a still agent reads back exactly where it stood).
+bool Same(const Vec3& a, const Vec3& b) {
+  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+// FNV-1a over the bytes of a value.
+struct Hash {
+  uint64_t value = 14695981039346656037ull;
+  template <class T>
+  void Add(const T& item) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &item, sizeof(T));
+    for (unsigned char b : bytes) {
+      value ^= b;
+      value *= 1099511628211ull;
+    }
+  }
+  void Add(const NavBox& box) {
+    Add(box.center);
+    Add(box.halfExtents);
+    Add(box.yawDegrees);
+  }
+};
+
+// Moves on whenever the way a mesh is made from its input changes (the baked ones go stale).
+constexpr uint32_t kBakeFormat = 2;
+
+// A baked file is the mesh's bytes after a line with their hash: the navigation library
+// trusts what it is handed, so a damaged file must be found out before it gets there.
+uint64_t HashOfBytes(const std::string& bytes) {
+  Hash hash;
+  for (const char c : bytes) hash.Add(c);
+  return hash.value;
+}
+
+std::string SealBaked(const std::string& mesh) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(HashOfBytes(mesh)));
+  return line + mesh;
+}
+
+// The mesh of a baked file, or false when the file is not whole.
+bool OpenBaked(const std::string& file, std::string& mesh) {
+  constexpr size_t kLine = 17;
+  if (file.size() <= kLine || file[kLine - 1] != '\n') return false;
+  char* end = nullptr;
+  const unsigned long long stored = std::strtoull(file.substr(0, kLine - 1).c_str(), &end, 16);
+  if (!end || *end != '\0') return false;
+  mesh = file.substr(kLine);
+  return stored == HashOfBytes(mesh);
+}
+
 NavAgentParams ParamsOf(const NavMeshAgent& agent, bool walking) {
   NavAgentParams params;
   params.radius = agent.radius;
@@ -54,6 +115,7 @@ void NavigationSystem::OnSceneLoaded(World& world) {
   world_ = &world;
   agents_.clear();
   dirty_ = true;
+  Stir();
   warnedNoFloor_ = false;
 }
 
@@ -89,9 +151,30 @@ NavMeshBuildInput NavigationSystem::CollectInput(const World& world) {
   return input;
 }
 
+void NavigationSystem::UseBakedMeshes(std::string folder, bool store) {
+  bakedFolder_ = std::move(folder);
+  storeBaked_ = store;
+}
+
+std::string NavigationSystem::BakedName(const NavMeshBuildInput& input) {
+  Hash hash;
+  hash.Add(kBakeFormat);
+  hash.Add(input.floors.size());
+  for (const NavBox& box : input.floors) hash.Add(box);
+  hash.Add(input.obstacles.size());
+  for (const NavBox& box : input.obstacles) hash.Add(box);
+  for (const float number : {input.agentRadius, input.agentHeight, input.agentMaxClimb,
+                             input.agentMaxSlope, input.cellSize, input.cellHeight})
+    hash.Add(number);
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.navmesh", static_cast<unsigned long long>(hash.value));
+  return name;
+}
+
 bool NavigationSystem::Rebuild(World& world) {
   if (!dirty_) return backend_->HasMesh();
   dirty_ = false;
+  Stir();
   const NavMeshBuildInput input = CollectInput(world);
   std::string error;
   // Building drops every agent; the registered ones are placed again where they stand.
@@ -106,13 +189,29 @@ bool NavigationSystem::Rebuild(World& world) {
                      "\": " + problem);
     return false;
   }
-  if (!backend_->Build(input, error)) {
-    // A scene without floor simply has no walking; say so once, and only if someone walks.
-    if (!agents_.empty() && !warnedNoFloor_) {
-      warnedNoFloor_ = true;
-      Log::Warning("navigation: " + error + " in scene \"" + world.Name() + "\"");
+  bool loaded = false;
+  const std::string baked = bakedFolder_.empty() || input.floors.empty()
+                                ? std::string()
+                                : Files::Join(bakedFolder_, BakedName(input));
+  if (!baked.empty() && !storeBaked_) {
+    std::string file, mesh;
+    loaded =
+        Files::ReadText(baked, file) && OpenBaked(file, mesh) && backend_->LoadMesh(mesh, input);
+  }
+  if (!loaded) {
+    if (!backend_->Build(input, error)) {
+      // A scene without floor simply has no walking; say so once, and only if someone walks.
+      if (!agents_.empty() && !warnedNoFloor_) {
+        warnedNoFloor_ = true;
+        Log::Warning("navigation: " + error + " in scene \"" + world.Name() + "\"");
+      }
+      return false;
     }
-    return false;
+    if (storeBaked_ && !baked.empty()) {
+      const std::string bytes = backend_->SaveMesh();
+      if (!bytes.empty() && !Files::WriteTextAtomic(baked, SealBaked(bytes), &error))
+        Log::EngineError("navigation: " + error);
+    }
   }
   for (const Ref<NavMeshAgent>& ref : agents_)
     if (NavMeshAgent* agent = ref.Get()) SyncAgent(*agent);
@@ -126,7 +225,10 @@ void NavigationSystem::AddAgent(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
-  if (agent.backendId_ >= 0) backend_->RemoveAgent(agent.backendId_);
+  if (agent.backendId_ >= 0) {
+    backend_->RemoveAgent(agent.backendId_);
+    Stir();
+  }
   agent.backendId_ = -1;
   agent.requested_ = false;
   const Ref<NavMeshAgent> ref(&agent);
@@ -136,8 +238,10 @@ void NavigationSystem::RemoveAgent(NavMeshAgent& agent) {
 void NavigationSystem::PlaceAgent(NavMeshAgent& agent) {
   if (agent.backendId_ >= 0 || dirty_ || !backend_->HasMesh()) return;
   if (!AgentFits(agent)) return;
-  agent.backendId_ = backend_->AddAgent(agent.Owner().Position(), ParamsOf(agent, false));
+  agent.sentParams_ = ParamsOf(agent, false);
+  agent.backendId_ = backend_->AddAgent(agent.Owner().Position(), agent.sentParams_);
   agent.requested_ = false;
+  Stir();
   if (agent.backendId_ < 0)
     Log::Warning("navigation: " + agent.Owner().Path() + " stands too far from the walkable floor");
 }
@@ -162,17 +266,32 @@ void NavigationSystem::SyncAgent(NavMeshAgent& agent, bool newDestination) {
   const bool wantMove = agent.hasDestination_ && !agent.arrived_ && !agent.isStopped;
   if (wantMove && (!agent.requested_ || newDestination)) {
     agent.requested_ = backend_->SetTarget(agent.backendId_, agent.destination_);
+    Stir();
   } else if (!wantMove && agent.requested_) {
     backend_->ClearTarget(agent.backendId_);
     agent.requested_ = false;
+    Stir();
   }
 }
 
 void NavigationSystem::Update(World& world, float dt) {
   if (&world != world_ || !backend_->Ready()) return;
   if (dirty_) Rebuild(world);
-  if (!backend_->HasMesh()) return;
+  if (!backend_->HasMesh() || dt <= 0) return;  // a paused frame moves nobody
   Step(dt);
+}
+
+bool NavigationSystem::CrowdAtRest() const {
+  if (!atRest_) return false;
+  // Someone else may have stepped the backend (a probe of the mesh): check where each stands.
+  for (const Ref<NavMeshAgent>& ref : agents_) {
+    const NavMeshAgent* agent = ref.Get();
+    if (!agent || agent->backendId_ < 0) continue;
+    if (!Same(backend_->AgentPosition(agent->backendId_), agent->stepPosition_) ||
+        !Same(backend_->AgentVelocity(agent->backendId_), Vec3(0)))
+      return false;
+  }
+  return true;
 }
 
 void NavigationSystem::Step(float dt) {
@@ -188,11 +307,27 @@ void NavigationSystem::Step(float dt) {
       backend_->RemoveAgent(agent->backendId_);
       agent->backendId_ = -1;
       agent->requested_ = false;
+      Stir();
     }
-    if (agent->backendId_ >= 0)
-      backend_->SetAgentParams(agent->backendId_, ParamsOf(*agent, agent->requested_));
+    if (agent->backendId_ < 0) continue;
+    const NavAgentParams params = ParamsOf(*agent, agent->requested_);
+    if (!SameParams(params, agent->sentParams_)) {
+      agent->sentParams_ = params;
+      backend_->SetAgentParams(agent->backendId_, params);
+      Stir();
+    }
   }
-  backend_->Update(dt);
+  // A crowd standing still stays so: it is left unstepped until someone moves.
+  const uint64_t stirsBefore = stirs_;
+  const bool stepped = !CrowdAtRest();
+  if (stepped) {
+    for (const Ref<NavMeshAgent>& ref : agents)
+      if (NavMeshAgent* agent = ref.Get(); agent && agent->backendId_ >= 0)
+        agent->stepPosition_ = backend_->AgentPosition(agent->backendId_);
+    backend_->Update(dt);
+    ++crowdSteps_;
+  }
+  bool still = true;
   for (const Ref<NavMeshAgent>& ref : agents) {
     NavMeshAgent* agent = ref.Get();
     if (!agent || agent->backendId_ < 0 || !agent->IsActiveAndEnabled()) continue;
@@ -201,6 +336,11 @@ void NavigationSystem::Step(float dt) {
     object.SetPosition(position);
     // Turn toward where the agent walks, at most angularSpeed degrees per second.
     const Vec3 velocity = backend_->AgentVelocity(agent->backendId_);
+    if (stepped) {
+      still = still && !agent->requested_ && Same(position, agent->stepPosition_) &&
+              Same(velocity, Vec3(0));
+      agent->stepPosition_ = position;
+    }
     if (velocity.x * velocity.x + velocity.z * velocity.z > 0.01f) {
       const float wanted = std::atan2(velocity.x, velocity.z) * kRadiansToDegrees;
       float delta = std::remainder(wanted - YawOf(object), 360.0f);
@@ -224,6 +364,7 @@ void NavigationSystem::Step(float dt) {
       }
     }
   }
+  if (stepped) atRest_ = still && stirs_ == stirsBefore;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/base/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -63,7 +64,10 @@ void CharacterMover::Move(const Vec3& displacement) {
                            .Union(capsuleAt(start + displacement).WorldBounds())
                            .Expanded(worldRadius + skinWidth);
   std::vector<CollisionShape> obstacles;
-  for (const Collider* collider : Collider::AllEnabled(*world)) {
+  PhysicsSystem* physics = Subsystem::Running<PhysicsSystem>();
+  const std::vector<Collider*> gathered =
+      physics ? std::vector<Collider*>{} : Collider::AllEnabled(*world);
+  for (const Collider* collider : physics ? physics->Colliders(*world) : gathered) {
     if (collider->isTrigger) continue;
     const GameObject& owner = collider->Owner();
     if (&owner == &self || owner.IsChildOf(self)) continue;

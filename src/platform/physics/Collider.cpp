@@ -23,6 +23,11 @@ bool Doomed(const GameObject& object) {
 }
 }  // namespace
 
+void Collider::OnEnable() {
+  if (PhysicsSystem* physics = Subsystem::Running<PhysicsSystem>())
+    physics->OnColliderEnabled(*this);
+}
+
 void Collider::OnDisable() {
   if (PhysicsSystem* physics = Subsystem::Running<PhysicsSystem>())
     physics->OnColliderDisabled(*this);

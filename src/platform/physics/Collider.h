@@ -51,6 +51,8 @@ class Collider : public Component {
   // Counts the times the placed shape was worked out anew: the same count, the same shape.
   uint64_t Placements() const { return placements_; }
 
+  // Joining the simulation tells the physics system, which keeps its set of colliders.
+  void OnEnable() final;
   // Leaving the simulation (disabled, deactivated or destroyed): the physics system reports
   // the exits of this collider's overlaps at once, while it still exists.
   void OnDisable() final;

@@ -1,8 +1,11 @@
 // PhysicsSystem: finds which colliders overlap at each physics step and tells their objects.
 //
-// Every step it takes the enabled colliders of active objects (in creation order), culls
-// pairs by sorting their world boxes along x and sweeping, tests the remaining pairs with
-// the exact shapes, and compares the result with the previous step:
+// It keeps the set of enabled colliders on active objects (in creation order) up to date as
+// colliders are enabled, disabled, added and destroyed, rather than gathering it each step.
+// A pair of colliders that both stand as they stood at the last step overlaps exactly when
+// it did then, so each step tests only the colliders that moved (or changed shape or kind),
+// against all the others, by their world boxes and then their exact shapes; the result is
+// compared with the previous step's:
 //   - a pair with at least one trigger sends OnTriggerEnter on the first step it overlaps,
 //     OnTriggerStay on every later step while it still overlaps (not on the first one), and
 //     OnTriggerExit on the first step it no longer does;
@@ -10,7 +13,8 @@
 //     contactOffset, so that a mover held off a wall by its skin still counts as touching).
 // Each side's active and enabled components get the other side's collider. Colliders on the
 // same object never pair. Per step, exits go first, then enters, then stays; within each,
-// pairs go by the colliders' instance ids, the lower one's side first.
+// pairs go by the colliders' instance ids, the lower one's side first. A step in a settled
+// scene allocates nothing.
 //
 // A collider that is disabled, or whose object is deactivated or destroyed, reports the
 // exits of its trigger pairs when it leaves (from its OnDisable, while it still exists), to
@@ -34,7 +38,8 @@ class PhysicsSystem : public Subsystem {
   void OnSceneUnloading(World& world) override;
   void PhysicsStep(World& world, float dt) override;
 
-  // Called by a collider that leaves the simulation.
+  // Called by a collider that joins or leaves the simulation.
+  void OnColliderEnabled(Collider& collider);
   void OnColliderDisabled(Collider& collider);
 
   float ContactOffset() const { return contactOffset_; }
@@ -43,6 +48,10 @@ class PhysicsSystem : public Subsystem {
   // Whether the last step found the two colliders overlapping (triggers) or touching.
   bool AreInContact(const Collider& a, const Collider& b) const;
   size_t ContactCount() const { return contacts_.size(); }
+
+  // Every enabled collider on an active object of world that is not being destroyed, in
+  // creation order: Collider::AllEnabled, kept between calls. Valid for the current call.
+  const std::vector<Collider*>& Colliders(const World& world);
 
   // Enabled colliders overlapping a ball, in creation order; valid for the current call.
   static std::vector<Collider*> OverlapSphere(const World& world, const Vec3& center, float radius,
@@ -56,21 +65,27 @@ class PhysicsSystem : public Subsystem {
     Ref<Collider> second;
     bool trigger = false;
   };
-  // One collider's state for this step.
+  // One collider of the set. What it was at the last step tells whether it stands still.
   struct Entry {
-    Collider* collider;
-    CollisionShape shape;
+    Ref<Collider> ref;
+    uint64_t id = 0;
+    uint64_t placements = 0;
+    bool trigger = false;
+    bool seen = false;  // placements and trigger hold what the last step saw
+    // This step's.
+    Collider* collider = nullptr;
+    const Collider::Placement* placed = nullptr;
     Bounds bounds;
-    bool still;  // the same shape and kind as at the last step
-  };
-  // What a collider was at the last step, by instance id (sorted).
-  struct Seen {
-    uint64_t id;
-    uint64_t placements;
-    bool trigger;
+    bool still = false;
   };
 
-  void FindContacts(const std::vector<Collider*>& colliders, std::vector<Contact>& found);
+  // Brings the set in line with the world when a collider came, went or changed state.
+  void UpdateSet(const World& world);
+  // Places every collider of the set for this step; false when one has gone unannounced.
+  bool PlaceAll();
+  void FindContacts();
+  void TestPair(const Entry& a, const Entry& b);
+  const Entry* EntryOf(uint64_t id) const;
   bool HasContact(uint64_t firstId, uint64_t secondId) const;
   void DeliverExit(const Contact& contact);
   void DeliverPendingExits();
@@ -79,18 +94,24 @@ class PhysicsSystem : public Subsystem {
   std::vector<Contact> contacts_;  // sorted by (firstId, secondId)
   std::vector<Contact> pendingExits_;
   bool delivering_ = false;
-  // Scratch kept between steps so a step does not allocate once the scene has settled.
+
+  // The set, sorted by instance id, and what it was made from.
   std::vector<Entry> entries_;
-  // Two colliders that both stand as they stood touch now exactly when they touched then, so
-  // their pair is taken from the last step's table (most of a salon stands still).
-  std::vector<Seen> seen_;
+  std::vector<Collider*> colliders_;
+  bool setStale_ = true;
+  uint64_t setWorld_ = 0;  // the world's serial
+  uint64_t setRevision_ = 0;
   float seenContactOffset_ = -1;
+
+  // Scratch kept between steps, so that a step allocates nothing once the scene has settled.
+  std::vector<Entry> spareEntries_;
+  std::vector<uint32_t> moving_;
+  std::vector<Contact> found_, exits_, enters_, stays_;
   struct SweepKey {
     float left;  // the box's min.x
     uint32_t index;
   };
   std::vector<SweepKey> sweepOrder_;
-  std::vector<Bounds> sweepBounds_;
 };
 
 }  // namespace platform

@@ -82,6 +82,7 @@ struct SeeThrough {
   uint32_t instance = 0;
   ParticleRange particles;
   UiRange canvas;
+  bool onTop = false;  // a canvas drawn over the salon, not hidden behind it
 };
 
 struct ScreenCanvas {
@@ -396,6 +397,7 @@ void Renderer::Impl::GatherCanvases(World& world) {
       SeeThrough entry(SeeThrough::Kind::Canvas,
                        glm::dot(canvas->Owner().Position() - eye, forward));
       entry.canvas = ui->AddCanvas(*canvas);
+      entry.onTop = canvas->drawOnTop;
       seeThrough.push_back(entry);
     }
     ++stats.canvases;
@@ -596,7 +598,12 @@ void Renderer::Impl::DrawSeeThrough() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
+  bool anyOnTop = false;
   for (const SeeThrough& entry : seeThrough) {
+    if (entry.onTop) {
+      anyOnTop = true;
+      continue;
+    }
     switch (entry.kind) {
       case SeeThrough::Kind::Mesh:
         glEnable(GL_CULL_FACE);
@@ -618,6 +625,16 @@ void Renderer::Impl::DrawSeeThrough() {
         ui->Draw(entry.canvas, viewProj);
         stats.drawCalls += static_cast<int>(entry.canvas.batchCount);
         break;
+    }
+  }
+  if (anyOnTop) {
+    // Bubbles and markers over everything in the salon, still far to near among themselves.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    for (const SeeThrough& entry : seeThrough) {
+      if (!entry.onTop) continue;
+      ui->Draw(entry.canvas, viewProj);
+      stats.drawCalls += static_cast<int>(entry.canvas.batchCount);
     }
   }
   glDepthMask(GL_TRUE);

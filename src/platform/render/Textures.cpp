@@ -63,7 +63,7 @@ TextureInfo TextureCache::File(const std::string& path) {
   return entry.info;
 }
 
-TextureInfo TextureCache::SpritePixels(const Sprite& sprite) {
+TextureInfo TextureCache::SpritePixels(Sprite& sprite) {
   const ObjectRegistry::Handle handle = sprite.Handle();
   auto it = std::find_if(pixels_.begin(), pixels_.end(),
                          [&](const PixelEntry& e) { return e.sprite == handle; });
@@ -71,13 +71,16 @@ TextureInfo TextureCache::SpritePixels(const Sprite& sprite) {
     pixels_.push_back({handle, 0, {}});
     it = pixels_.end() - 1;
   }
-  const int w = sprite.PixelWidth(), h = sprite.PixelHeight();
-  const bool sized = w > 0 && h > 0 &&
-                     sprite.Pixels().size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (!it->entry.texture || it->version != sprite.Version()) {
     it->version = sprite.Version();
+    const int w = sprite.PixelWidth(), h = sprite.PixelHeight();
+    const bool sized =
+        w > 0 && h > 0 &&
+        sprite.Pixels().size() >= static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (sized) {
       Upload(it->entry, w, h, sprite.Pixels().data(), false);
+      // Painted pixels can be painted again; the texture is what is kept.
+      sprite.DropPaintedPixels();
     } else {
       const uint8_t white[4] = {255, 255, 255, 255};
       Upload(it->entry, 1, 1, white, false);

@@ -29,7 +29,7 @@ class TextureCache {
   // A picture file: a path under the assets folder, or a full path.
   TextureInfo File(const std::string& path);
   // The sprite's code-drawn pixels (row 0 at the top).
-  TextureInfo SpritePixels(const Sprite& sprite);
+  TextureInfo SpritePixels(Sprite& sprite);
   // A 1 x 1 white texture, for untextured surfaces.
   TextureInfo White();
   // Forgets the pixel textures of sprites that no longer exist.

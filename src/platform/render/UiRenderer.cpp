@@ -107,7 +107,7 @@ void UiRenderer::AddImage(const Image& image, const Rect& rect, const glm::mat4&
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   if (filled && fill <= 0) return;
   Color color = image.color;
-  const Sprite* sprite = image.sprite.Get();
+  Sprite* sprite = image.sprite.Get();
   if (sprite) color = Multiply(color, sprite->tint);
   if (const auto* button = image.Owner().GetComponent<Button>(); button && button->IsPressed())
     color = Multiply(color, button->pressedTint);

@@ -48,6 +48,12 @@ class Component : public Object {
   // Enabled and on an object that is active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
+  // A sleeping component misses its FixedUpdate, Update and LateUpdate (it keeps its place in
+  // their order): for one with nothing to do until something wakes it, such as a particle
+  // effect with no particles left.
+  void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
+  bool Sleeping() const { return sleeping_; }
+
   // Starts a timed routine owned by this component's object. The routine runs at once up to
   // its first wait; it stops for good when the object is destroyed or deactivated.
   RoutineHandle StartRoutine(Routine routine);
@@ -115,6 +121,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable has run and OnDisable has not
+  bool sleeping_ = false;
   Steps steps_;
   uint32_t typeId_ = 0;  // the concrete type's number; 0 when not made by MakeComponent
 };

@@ -33,6 +33,7 @@ void GameObject::UpdateActiveInHierarchy() {
   CollectActivationChanges(changed);
   if (!world_) return;
   if (!changed.empty()) world_->Changed();
+  for (GameObject* object : changed) world_->Touch(*object);
   for (GameObject* object : changed)
     world_->OnActivationChanged(*object, object->activeInHierarchy_);
 }
@@ -88,7 +89,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   MarkMoved();
-  if (world_) world_->Changed();
+  if (world_) {
+    world_->Changed();
+    world_->TouchSubtree(*this);
+  }
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (world_) {

@@ -49,6 +49,7 @@ struct TweenManager::Tween {
   bool begun = false;
   bool paused = false;
   bool finished = false;
+  bool unscaled = false;  // runs on while the game is paused
 
   bool Endless() const { return loops < 0; }
   bool Reversed(int64_t runIndex) const { return loopType == LoopType::Yoyo && runIndex % 2 == 1; }
@@ -91,6 +92,10 @@ TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
 }
 TweenHandle& TweenHandle::SetId(std::string id) {
   if (manager_) manager_->SetId(id_, std::move(id));
+  return *this;
+}
+TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
+  if (manager_) manager_->SetUnscaled(id_, unscaled);
   return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
@@ -150,7 +155,10 @@ TweenHandle TweenManager::Create(const Object& target, float duration, std::func
   return TweenHandle(this, id);
 }
 
-void TweenManager::Update(float dt, uint64_t frame) {
+void TweenManager::Update(float dt, uint64_t frame, float unscaledDt) {
+  if (unscaledDt < 0) unscaledDt = dt;
+  // A paused game (no game time, yet a frame) moves only the tweens that ignore the pause.
+  const bool gamePaused = dt <= 0 && unscaledDt > 0;
   frame_ = frame;
   updatedOnce_ = true;
   BusyScope busy(*this);
@@ -165,7 +173,8 @@ void TweenManager::Update(float dt, uint64_t frame) {
     }
     if (tween.paused) continue;
     if (tween.createdAfterUpdate && tween.createdFrame == frame) continue;
-    Advance(tween, dt);
+    if (gamePaused && !tween.unscaled) continue;
+    Advance(tween, tween.unscaled ? unscaledDt : dt);
   }
 }
 
@@ -345,6 +354,9 @@ void TweenManager::SetLoops(uint64_t id, int loops, LoopType type) {
 }
 void TweenManager::SetId(uint64_t id, std::string stringId) {
   if (Tween* tween = FindTween(id)) tween->stringId = std::move(stringId);
+}
+void TweenManager::SetUnscaled(uint64_t id, bool unscaled) {
+  if (Tween* tween = FindTween(id)) tween->unscaled = unscaled;
 }
 void TweenManager::SetOnComplete(uint64_t id, std::function<void()> callback) {
   if (Tween* tween = FindTween(id)) tween->onComplete = std::move(callback);

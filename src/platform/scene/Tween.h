@@ -44,6 +44,8 @@ class TweenHandle {
   // loops: the number of runs, -1 for endless.
   TweenHandle& SetLoops(int loops, LoopType type = LoopType::Restart);
   TweenHandle& SetId(std::string id);
+  // Runs on real frame time, also while the game is paused (Time::SetTimeScale(0)).
+  TweenHandle& SetUnscaled(bool unscaled = true);
   TweenHandle& OnComplete(std::function<void()> callback);
 
   void Kill(bool complete = false);
@@ -73,8 +75,10 @@ class TweenManager {
   TweenHandle Create(const Object& target, float duration, std::function<void()> begin,
                      std::function<void(float eased, float linear)> apply);
 
-  // Advances every tween by dt seconds; tweens created during this frame start next frame.
-  void Update(float dt, uint64_t frame);
+  // Advances every tween by dt seconds of game time (unscaled ones by unscaledDt, the frame's
+  // real length; negative: the same as dt); tweens created during this frame start next
+  // frame. While the game is paused (dt 0, unscaledDt above 0) only unscaled tweens move.
+  void Update(float dt, uint64_t frame, float unscaledDt = -1);
 
   bool IsAlive(uint64_t id) const;
   size_t Count() const;
@@ -94,6 +98,7 @@ class TweenManager {
   void SetEase(uint64_t id, Ease ease);
   void SetLoops(uint64_t id, int loops, LoopType type);
   void SetId(uint64_t id, std::string stringId);
+  void SetUnscaled(uint64_t id, bool unscaled);
   void SetOnComplete(uint64_t id, std::function<void()> callback);
   void Kill(uint64_t id, bool complete);
   void Complete(uint64_t id);

@@ -23,6 +23,93 @@ class RemapCopier : public FieldCopier {
 };
 }  // namespace
 
+// --- searches by type
+
+namespace {
+using Matcher = bool (*)(Component&);
+
+// Slots past the last bit of a mask share that bit: a change to any of them moves them all.
+constexpr size_t kSharedBit = 63;
+
+struct SearchTypes {
+  std::vector<Matcher> matchers;  // by slot
+  // Per component type number: the slots it matches, among the first `known` slots.
+  struct Mask {
+    uint64_t bits = 0;
+    size_t known = 0;
+  };
+  std::vector<Mask> masks;
+};
+SearchTypes& Searches() {
+  static SearchTypes types;
+  return types;
+}
+
+uint64_t MatchBits(Matcher const* matchers, size_t from, size_t to, Component& component) {
+  uint64_t bits = 0;
+  for (size_t slot = from; slot < to; ++slot)
+    if (matchers[slot](component)) bits |= uint64_t{1} << std::min(slot, kSharedBit);
+  return bits;
+}
+}  // namespace
+
+size_t World::AddSearchSlot(Matcher matcher) {
+  SearchTypes& types = Searches();
+  types.matchers.push_back(matcher);
+  return types.matchers.size() - 1;
+}
+
+World::SearchCache& World::CacheFor(size_t slot, bool includeInactive) const {
+  std::vector<SearchCache>& caches = searches_[includeInactive ? 1 : 0];
+  if (slot >= caches.size()) caches.resize(slot + 1);
+  return caches[slot];
+}
+
+std::vector<void*>& World::Refill(SearchCache& cache) {
+  if (!cache.found || cache.found.use_count() > 1)
+    cache.found = std::make_shared<std::vector<void*>>();
+  else
+    cache.found->clear();
+  return *cache.found;
+}
+
+void World::Touch(Component& component) {
+  SearchTypes& types = Searches();
+  const size_t slots = types.matchers.size();
+  if (slots == 0) return;
+  uint64_t bits;
+  if (component.typeId_ == 0) {
+    bits = MatchBits(types.matchers.data(), 0, slots, component);
+  } else {
+    if (component.typeId_ >= types.masks.size()) types.masks.resize(component.typeId_ + 1);
+    SearchTypes::Mask& mask = types.masks[component.typeId_];
+    if (mask.known < slots) {
+      mask.bits |= MatchBits(types.matchers.data(), mask.known, slots, component);
+      mask.known = slots;
+    }
+    bits = mask.bits;
+  }
+  if (bits == 0) return;
+  if (slotRevisions_.size() < slots) slotRevisions_.resize(slots, 0);
+  for (; bits != 0; bits &= bits - 1) {
+    const size_t bit = static_cast<size_t>(__builtin_ctzll(bits));
+    if (bit < kSharedBit) {
+      ++slotRevisions_[bit];
+    } else {
+      for (size_t slot = kSharedBit; slot < slots; ++slot) ++slotRevisions_[slot];
+    }
+  }
+}
+
+void World::Touch(GameObject& object) {
+  for (const auto& component : object.components_) Touch(*component);
+}
+
+void World::TouchSubtree(GameObject& object) {
+  Touch(object);
+  for (GameObject* child : object.children_) TouchSubtree(*child);
+}
+
 World* World::Current() {
   return currentWorld;
 }
@@ -31,6 +118,8 @@ void World::SetCurrent(World* world) {
 }
 
 World::World(Kind kind, std::string name) : kind_(kind), name_(std::move(name)) {
+  static uint64_t worlds = 0;
+  serial_ = ++worlds;
   routines_.SetTweens(&tweens_);
 }
 
@@ -116,6 +205,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     parent->children_.push_back(root);
   else
     roots_.push_back(root);
+  TouchSubtree(*root);
   root->UpdateActiveInHierarchy();
   return root;
 }
@@ -153,6 +243,9 @@ void World::Destroy(GameObject& object, float delay) {
   if (object.destroyRequested_) return;
   Changed();
   object.destroyRequested_ = true;
+  // Still found until it goes, but what is worked out from its components (the physics
+  // step's colliders) leaves it out from now on.
+  TouchSubtree(object);
   destroyObjects_.emplace_back(&object);
 }
 
@@ -164,6 +257,7 @@ void World::Destroy(Component& component, float delay) {
   if (component.destroyRequested_) return;
   Changed();
   component.destroyRequested_ = true;
+  Touch(component);
   destroyComponents_.emplace_back(&component);
 }
 
@@ -218,6 +312,7 @@ void World::EndLoading() {
 
 void World::OnComponentAdded(Component& component) {
   Changed();
+  Touch(component);
   if (IsPrototypeWorld()) return;
   if (component.steps_.update) updateList_.push_back(&component);
   if (component.steps_.lateUpdate) lateUpdateList_.push_back(&component);
@@ -309,7 +404,7 @@ void World::RunStep(std::vector<Component*>& list, Step step) {
   for (size_t i = 0; i < count; ++i) {
     Component* component = list[i];
     if (!component || !component->started_ || !component->enabledCalled_ ||
-        component->destroyRequested_)
+        component->destroyRequested_ || component->sleeping_)
       continue;
     step(*component);
   }
@@ -379,6 +474,7 @@ void World::DestroyNow(GameObject& object) {
   } else {
     RemoveFromRoots(object);
   }
+  for (GameObject* o : subtree) Touch(*o);
   if (tearingDown_) return;  // the World frees everything at once
   const std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
   for (GameObject* o : subtree)
@@ -394,6 +490,7 @@ void World::DestroyComponentNow(Component& component) {
   Changed();
   Disable(component);
   component.destroyRequested_ = true;
+  Touch(component);
   if (component.awoken_) component.OnDestroy();
   routines_.StopStartedBy(component);
   for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_})

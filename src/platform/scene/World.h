@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/ObjectsOfType.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Tween.h"
 
@@ -57,21 +57,27 @@ class World {
   template <class T>
   T* FindFirstObjectOfType() const {
     if (tearingDown_) return nullptr;
-    const std::vector<void*>& found = Cached<T>(false);
+    const std::vector<void*>& found = *Search<T>(false);
     return found.empty() ? nullptr : static_cast<T*>(found.front());
   }
   // Every component of type T, in hierarchy order; on active objects unless includeInactive.
+  // The answer is remembered until a component that is a T comes, goes, or moves in or out
+  // of the active hierarchy; changes of other types leave it standing.
   template <class T>
-  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-    const std::vector<void*>& found = Cached<T>(includeInactive);
-    std::vector<T*> out;
-    out.reserve(found.size());
-    for (void* t : found) out.push_back(static_cast<T*>(t));
-    return out;
+  ObjectsOfType<T> FindObjectsOfType(bool includeInactive = false) const {
+    return ObjectsOfType<T>(Search<T>(includeInactive));
+  }
+  // Moves on whenever FindObjectsOfType<T> may answer differently (and when a T's object is
+  // asked to be destroyed), so that what is worked out from the answer can be kept until then.
+  template <class T>
+  uint64_t TypeRevision() const {
+    return SlotRevision(SearchSlot<T>());
   }
   // Goes up whenever the hierarchy, an object's activity or a component's presence or
-  // enabled state changes; searches are remembered until it does.
+  // enabled state changes.
   uint64_t Revision() const { return revision_; }
+  // Numbers the worlds in the order they were made, never reused.
+  uint64_t Serial() const { return serial_; }
   size_t ObjectCount() const { return objects_.size(); }
 
   RoutineScheduler& Routines() { return routines_; }
@@ -111,29 +117,57 @@ class World {
   void RunStep(std::vector<Component*>& list, Step step);
   void Changed() { ++revision_; }
 
-  // One search result per component type and activity filter, valid for one revision.
-  struct SearchCache {
-    uint64_t revision = ~uint64_t{0};
-    std::vector<void*> found;
-  };
+  // --- searches by type
+  // Each type searched for gets a slot, numbered once for the whole run. A change to a
+  // component (added, destroyed, activated or deactivated, moved in the hierarchy) moves on
+  // the revision of every slot whose type it is, so a search stands until a change of its
+  // own type. Which slots a component type matches is worked out once per type.
+  using Matcher = bool (*)(Component&);
   template <class T>
-  static const void* TypeKey() {
-    static const char key = 0;
-    return &key;
+  static bool IsA(Component& component) {
+    return component.As<T>() != nullptr;
   }
   template <class T>
-  const std::vector<void*>& Cached(bool includeInactive) const {
-    SearchCache& cache = searches_[includeInactive ? 1 : 0][TypeKey<T>()];
-    if (cache.revision != revision_) {
-      cache.found.clear();
-      for (GameObject* root : roots_)
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) cache.found.push_back(t);
-      cache.revision = revision_;
+  static size_t SearchSlot() {
+    static const size_t slot = AddSearchSlot(&IsA<T>);
+    return slot;
+  }
+  static size_t AddSearchSlot(Matcher matcher);
+  struct SearchCache {
+    uint64_t revision = ~uint64_t{0};
+    std::shared_ptr<std::vector<void*>> found;
+  };
+  SearchCache& CacheFor(size_t slot, bool includeInactive) const;
+  uint64_t SlotRevision(size_t slot) const {
+    return slot < slotRevisions_.size() ? slotRevisions_[slot] : 0;
+  }
+  // A fresh list to fill: the cache's own, unless a view still shows it.
+  static std::vector<void*>& Refill(SearchCache& cache);
+  template <class T>
+  const std::shared_ptr<std::vector<void*>>& Search(bool includeInactive) const {
+    const size_t slot = SearchSlot<T>();
+    SearchCache& cache = CacheFor(slot, includeInactive);
+    if (cache.revision != SlotRevision(slot)) {
+      std::vector<void*>& found = Refill(cache);
+      for (GameObject* root : roots_) Collect<T>(*root, found, includeInactive);
+      cache.revision = SlotRevision(slot);
     }
     return cache.found;
   }
+  template <class T>
+  static void Collect(const GameObject& object, std::vector<void*>& found, bool includeInactive) {
+    if (!includeInactive && !object.activeInHierarchy_ && !object.IsPrototype()) return;
+    for (const auto& c : object.components_)
+      if (T* t = c->As<T>(); t && !c->IsDestroyRequested()) found.push_back(t);
+    for (const GameObject* child : object.children_) Collect<T>(*child, found, includeInactive);
+  }
+  // The searches that a change to these components may alter are worked out again.
+  void Touch(Component& component);
+  void Touch(GameObject& object);
+  void TouchSubtree(GameObject& object);
 
   Kind kind_;
+  uint64_t serial_ = 0;
   std::string name_;
   bool loading_ = false;
   bool tearingDown_ = false;
@@ -152,7 +186,8 @@ class World {
   RoutineScheduler routines_;
   TweenManager tweens_;
   uint64_t revision_ = 0;
-  mutable std::unordered_map<const void*, SearchCache> searches_[2];
+  std::vector<uint64_t> slotRevisions_;
+  mutable std::vector<SearchCache> searches_[2];  // by slot: active only, inactive too
 };
 
 }  // namespace platform

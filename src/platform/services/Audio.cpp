@@ -188,7 +188,7 @@ void Audio::SetMuted(bool muted) {
   AudioState& s = state();
   if (s.muted == muted) return;
   s.muted = muted;
-  s.output->SetMasterGain(muted ? 0 : 1);
+  s.output->SetMasterGain(muted ? 0 : Audio::kMasterLevel);
   if (muted) {
     StopEffects();
     if (s.musicVoice) s.output->Pause(s.musicVoice);
@@ -252,7 +252,7 @@ void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
   s.musicVoice = 0;
   for (Clip& clip : s.clips) clip.buffer = 0;  // they lived on the old output
   s.output = output ? std::move(output) : std::make_unique<NullAudioOutput>();
-  s.output->SetMasterGain(s.muted ? 0 : 1);
+  s.output->SetMasterGain(s.muted ? 0 : Audio::kMasterLevel);
   s.musicGain = 1;
   for (Clip& clip : s.clips) BufferOf(clip);
   StartMusic();

@@ -41,6 +41,9 @@ struct SoundPlay {
 class Audio {
  public:
   static constexpr size_t kHistoryLength = 32;
+  // The level of everything together: each sound is made near full scale on its own, and
+  // this leaves room for several at once over the music without clipping.
+  static constexpr float kMasterLevel = 0.8f;
 
   // Notes a request that has no sound of its own.
   static void Request(int soundKind, const std::string& name);

@@ -29,6 +29,8 @@ const char* HapticTypeName(HapticType type) {
       return "Failure";
     case HapticType::SoftImpact:
       return "SoftImpact";
+    case HapticType::LightImpact:
+      return "LightImpact";
   }
   return "SoftImpact";
 }

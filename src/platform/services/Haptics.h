@@ -1,8 +1,8 @@
 // Haptics: the short vibration pulses the game asks for (a served customer, a walk-out, the
-// soft taps of the cash counter). Every pulse goes through Play, so the player's haptics
-// setting (SetEnabled) silences all of them at once. The requests are kept, newest last, for
-// snapshots and tests; the device that would play them is a null one until a platform
-// brings its own.
+// soft taps of the cash counter, the ticks of pickups and hand-overs). Every pulse goes
+// through Play, so the player's haptics setting (SetEnabled) silences all of them at once.
+// The requests are kept, newest last, for snapshots and tests; the device that would play
+// them is a null one until a platform brings its own.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,8 @@
 
 namespace platform {
 
-enum class HapticType { Success, Failure, SoftImpact };
+// LightImpact: the short tick of picking a piece up and handing it over.
+enum class HapticType { Success, Failure, SoftImpact, LightImpact };
 
 const char* HapticTypeName(HapticType type);
 

@@ -129,13 +129,15 @@ bool OpenAlOutput::CreateContext(const int* attributes) {
 
 OpenAlOutput::~OpenAlOutput() {
   if (context_) {
+    // Another output made in the meantime keeps its context current afterwards.
+    ALCcontext* const current = alcGetCurrentContext();
     alcMakeContextCurrent(ContextOf(context_));
     for (const Slot& slot : slots_) {
       alSourceStop(slot.source);
       alDeleteSources(1, &slot.source);
     }
     if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
-    alcMakeContextCurrent(nullptr);
+    alcMakeContextCurrent(current == ContextOf(context_) ? nullptr : current);
     alcDestroyContext(ContextOf(context_));
   }
   if (device_) alcCloseDevice(DeviceOf(device_));
@@ -199,7 +201,7 @@ AudioOutput::VoiceId OpenAlOutput::Play(BufferId buffer, float pitch, float gain
   if (!chosen) return 0;
   alSourceStop(chosen->source);
   alSourcei(chosen->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(chosen->source, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
+  alSourcef(chosen->source, AL_PITCH, std::clamp(pitch, 0.25f, 4.0f));
   alSourcef(chosen->source, AL_GAIN, gain);
   alSourcei(chosen->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcePlay(chosen->source);

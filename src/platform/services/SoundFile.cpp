@@ -1,9 +1,9 @@
 #include "platform/services/SoundFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
-#include <sstream>
 
 #include "platform/base/Files.h"
 #include "platform/scene/SceneLoader.h"
@@ -106,10 +106,11 @@ class SoundReader {
   static std::string Join(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
   }
+  // A number as a designer wrote it: 0.5, 10, -1 (no streams: the browser build has none).
   static std::string Log(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
   }
 
  private:
@@ -241,11 +242,14 @@ bool ParseBeats(const std::string& text, float& beats) {
 // marks a bar, whose length is checked.
 void ReadNotes(SoundReader& r, const std::string& text, const std::string& field, float step,
                int32_t beatsPerBar, MusicTrack& track) {
-  std::istringstream tokens(text);
-  std::string token;
   float beat = 0, barStart = 0;
   int bar = 1, position = 0;
-  while (tokens >> token) {
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = text.find_first_not_of(" \t\n\r", at);
+    if (start == std::string::npos) break;
+    const size_t end = std::min(text.find_first_of(" \t\n\r", start), text.size());
+    const std::string token = text.substr(start, end - start);
+    at = end;
     ++position;
     const std::string where = "\"" + token + "\" (item " + std::to_string(position) + ")";
     if (token == "|") {

@@ -21,12 +21,16 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Vec2 referenceResolution{1080, 1920};
   int32_t sortingOrder = 0;  // higher canvases draw over lower ones, and take presses first
+  // World space only: drawn over the salon instead of being hidden by what stands in front
+  // (wish bubbles, the first day's markers).
+  bool drawOnTop = false;
 
   template <class F>
   static void Declare(F& f) {
     f.Field("renderMode", &Canvas::renderMode);
     f.Field("referenceResolution", &Canvas::referenceResolution);
     f.Field("sortingOrder", &Canvas::sortingOrder);
+    f.Field("drawOnTop", &Canvas::drawOnTop);
   }
 
   bool IsScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }

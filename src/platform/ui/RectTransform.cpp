@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/Screen.h"
 #include "platform/scene/GameObject.h"
@@ -16,6 +17,23 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 // The layout pass under way (0: none), and how many there have been.
 uint64_t activePass = 0;
 uint64_t passCount = 0;
+// Moves on whenever a layout pass finds the canvas another size than the last one did.
+uint64_t canvasEpoch = 1;
+Vec2 epochCanvasSize{-1, -1};
+
+bool Same(const Vec2& a, const Vec2& b) {
+  return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
+}
+uint64_t Bits(const Vec2& v) {
+  static_assert(sizeof(Vec2) == sizeof(uint64_t));
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+// The canvas epoch while a layout pass is under way; outside one, a value no rectangle
+// settles at.
+constexpr uint64_t kNoPass = ~uint64_t{0};
+uint64_t passEpoch = kNoPass;
 
 Vec2 XY(const Vec3& v) {
   return {v.x, v.y};
@@ -29,6 +47,7 @@ const RectTransform::Links& RectTransform::Relink() const {
   auto topmost = [](const GameObject& o) {
     return !o.Parent() || !o.Parent()->GetComponentInParent<Canvas>();
   };
+  const Links before = links_;
   links_ = {};
   links_.ownCanvas = object.GetComponent<Canvas>();
   links_.ownCanvasTopmost = links_.ownCanvas && topmost(object);
@@ -38,6 +57,10 @@ const RectTransform::Links& RectTransform::Relink() const {
     links_.parentCanvasTopmost = links_.parentCanvas && topmost(*parent);
   }
   linksRevision_ = revision;
+  if (links_.ownCanvas != before.ownCanvas || links_.ownCanvasTopmost != before.ownCanvasTopmost ||
+      links_.parentRect != before.parentRect || links_.parentCanvas != before.parentCanvas ||
+      links_.parentCanvasTopmost != before.parentCanvasTopmost)
+    settledEpoch_ = 0;
   return links_;
 }
 
@@ -57,10 +80,17 @@ Vec2 RectTransform::EffectivePivot() const {
 
 void RectTransform::BeginLayoutPass() {
   activePass = ++passCount;
+  const Vec2 size = Screen::CanvasSize();
+  if (!Same(size, epochCanvasSize)) {
+    epochCanvasSize = size;
+    ++canvasEpoch;
+  }
+  passEpoch = canvasEpoch;
 }
 
 void RectTransform::EndLayoutPass() {
   activePass = 0;
+  passEpoch = kNoPass;
 }
 
 Vec2 RectTransform::Size() const {
@@ -124,6 +154,7 @@ void RectTransform::ApplyAnchoredPosition(const Vec2& anchorOffset) {
 }
 
 void RectTransform::Remember(const Vec2& anchorOffset) {
+  settledEpoch_ = 0;
   lastAnchorOffset_ = anchorOffset;
   syncedAnchoredPosition_ = anchoredPosition;
   lastParent_ = Owner().Parent();
@@ -148,8 +179,78 @@ void RectTransform::SetAnchoredPosition(const Vec2& position) {
   ApplyAnchoredPosition(HasLayoutParent() ? AnchorOffset() : Vec2(0, 0));
 }
 
+std::array<uint64_t, 6> RectTransform::InputBits() const {
+  std::array<uint64_t, 6> bits;
+  bits[0] = Bits(anchoredPosition);
+  bits[1] = Bits(anchorMin);
+  bits[2] = Bits(anchorMax);
+  bits[3] = Bits(pivot);
+  bits[4] = Bits(sizeDelta);
+  bits[5] = Bits(XY(Owner().LocalPosition()));
+  return bits;
+}
+
+inline bool RectTransform::Unchanged(const Links& links) const {
+  // Outside a layout pass (passEpoch is never a settled epoch then) the canvas may have
+  // changed unseen.
+  if (settledEpoch_ != passEpoch) return false;
+  // The same bits: a value that reads back exactly as it was written (a NaN that stays NaN
+  // counts as unchanged, -0 as changed from 0; either way at most one Sync more).
+  const uint64_t differ = (Bits(anchoredPosition) ^ syncedBits_[0]) |
+                          (Bits(anchorMin) ^ syncedBits_[1]) | (Bits(anchorMax) ^ syncedBits_[2]) |
+                          (Bits(pivot) ^ syncedBits_[3]) | (Bits(sizeDelta) ^ syncedBits_[4]) |
+                          (Bits(XY(Owner().LocalPosition())) ^ syncedBits_[5]);
+  if (differ != 0) return false;
+  // A parent that is not laid out (disabled) keeps no stamp: follow it every time.
+  if (const RectTransform* parent = links.parentRect)
+    if (!parent->Enabled() || parent->layoutStamp_ != syncedParentStamp_) return false;
+  const GameObject* parent = Owner().Parent();
+  return parent ? parent->Handle() == syncedParent_ : syncedParent_.generation == 0;
+}
+
+void RectTransform::NoteSynced(const Links& links, bool changedNothing) {
+  syncedBits_ = InputBits();
+  const GameObject* parent = Owner().Parent();
+  syncedParent_ = parent ? parent->Handle() : ObjectRegistry::Handle{};
+  syncedParentStamp_ = links.parentRect ? links.parentRect->layoutStamp_ : 0;
+  settledEpoch_ = changedNothing ? canvasEpoch : 0;
+  const Vec2 size = Size(), pivotInUse = EffectivePivot();
+  if (!Same(size, stampedSize_) || !Same(pivotInUse, stampedPivot_)) {
+    stampedSize_ = size;
+    stampedPivot_ = pivotInUse;
+    ++layoutStamp_;
+  }
+}
+
 void RectTransform::Sync() {
   const Links& links = CurrentLinks();
+  if (!Unchanged(links)) SyncChanged(links);
+}
+
+void RectTransform::SyncAll(const ObjectsOfType<RectTransform>& rects) {
+  BeginLayoutPass();
+  for (RectTransform* rect : rects) {
+    if (!rect->Enabled()) continue;
+    const Links& links = rect->CurrentLinks();
+    if (!rect->Unchanged(links)) rect->SyncChanged(links);
+  }
+  EndLayoutPass();
+}
+
+void RectTransform::SyncChanged(const Links& links) {
+  // Whether this Sync changes anything: if not, the same inputs next time are left alone.
+  const Vec2 anchoredBefore = anchoredPosition, localBefore = XY(Owner().LocalPosition());
+  const Vec2 offsetBefore = lastAnchorOffset_, syncedBefore = syncedAnchoredPosition_;
+  const Ref<GameObject> parentBefore = lastParent_;
+  SyncNow(links);
+  const bool changedNothing =
+      Same(anchoredPosition, anchoredBefore) && Same(XY(Owner().LocalPosition()), localBefore) &&
+      Same(lastAnchorOffset_, offsetBefore) && Same(syncedAnchoredPosition_, syncedBefore) &&
+      lastParent_ == parentBefore;
+  NoteSynced(links, changedNothing);
+}
+
+void RectTransform::SyncNow(const Links& links) {
   if (links.ownCanvasTopmost && links.ownCanvas->IsScreenSpace()) {
     links.ownCanvas->FitToScreen();
     return;

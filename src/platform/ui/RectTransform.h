@@ -7,6 +7,7 @@
 // object; anchoredPosition is kept in step with it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/base/Math.h"
@@ -63,8 +64,13 @@ class RectTransform : public Component {
   void SetAnchoredPosition(const Vec2& position);
   // Re-derives anchoredPosition from the local position (after tweens moved the object),
   // and the local position from anchoredPosition when the parent's size changed (or the
-  // anchors, the pivot or anchoredPosition itself were written directly).
+  // anchors, the pivot or anchoredPosition itself were written directly). A rectangle whose
+  // fields, local position, parent and parent's size and pivot all stand as the last Sync
+  // left them, when that Sync changed nothing, is left alone: a still HUD costs a glance per
+  // element.
   void Sync();
+  // A layout pass: Sync of every enabled rectangle of the list, parents before children.
+  static void SyncAll(const ObjectsOfType<RectTransform>& rects);
 
  private:
   Vec2 AnchorOffset() const;  // anchor point minus the parent's pivot, in parent units
@@ -101,6 +107,11 @@ class RectTransform : public Component {
     return Relink();
   }
   const Links& Relink() const;
+  void SyncNow(const Links& links);
+  void SyncChanged(const Links& links);
+  // What a Sync reads, as the last one left it; the same again changes nothing again.
+  bool Unchanged(const Links& links) const;
+  void NoteSynced(const Links& links, bool changedNothing);
   Vec2 AnchorOffset(const Links& links) const;
   static Vec2 ParentSize(const Links& links);
   mutable Links links_;
@@ -108,6 +119,20 @@ class RectTransform : public Component {
   // The size worked out in the layout pass numbered sizePass_.
   mutable Vec2 passSize_{0, 0};
   mutable uint64_t sizePass_ = 0;
+
+  // The inputs of the last Sync, kept when it changed nothing; settledEpoch_ is 0 when it
+  // changed something or when the element or its bookkeeping moved outside a Sync since.
+  mutable uint64_t settledEpoch_ = 0;
+  // anchoredPosition, anchorMin, anchorMax, pivot, sizeDelta and the local x and y, as bits.
+  std::array<uint64_t, 6> syncedBits_{};
+  ObjectRegistry::Handle syncedParent_{};
+  uint64_t syncedParentStamp_ = 0;
+  std::array<uint64_t, 6> InputBits() const;
+  // Moves on whenever the size or the pivot in use of this rectangle changes, so that its
+  // children see that their parent changed without working it out.
+  uint64_t layoutStamp_ = 0;
+  Vec2 stampedSize_{0, 0};
+  Vec2 stampedPivot_{0, 0};
 };
 
 }  // namespace platform

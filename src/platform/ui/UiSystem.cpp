@@ -186,10 +186,7 @@ void UiSystem::FitScreenCanvases(World& world) {
 void UiSystem::Layout(World& world) {
   lastCanvasSize_ = Screen::CanvasSize();
   FitScreenCanvases(world);
-  RectTransform::BeginLayoutPass();
-  for (RectTransform* rect : world.FindObjectsOfType<RectTransform>())
-    if (rect->Enabled()) rect->Sync();
-  RectTransform::EndLayoutPass();
+  RectTransform::SyncAll(world.FindObjectsOfType<RectTransform>());
 }
 
 }  // namespace platform

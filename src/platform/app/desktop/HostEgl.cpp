@@ -50,13 +50,16 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   if (!renderer.Init(engine.Config().assetsDir)) return 1;
 
   ScreenshotRequest screenshot(host.screenshotFile, host.screenshotAt);
+  // Drawing changes nothing in the game, so a run that waits for its picture draws nothing
+  // before it, and one that only wants the picture draws only that frame.
+  const bool onlyThePicture = !host.screenshotFile.empty() && options.maxTime < 0;
   FrameTimes& timings = engine.Timings();
-  timings.SetDrawn(true);
+  timings.SetDrawn(!onlyThePicture);
   while (!engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     engine.Frame(options.dt);
     timings.BeginDraw();
-    if (screenshot.Due(Time::NowPrecise())) {
+    if (screenshot.Due(Time::SinceStartupPrecise())) {
       renderer.Render(engine.Scene(), smooth.Framebuffer(), width, height);
       screenshot.Take(width, height, smooth.ReadPixels());
       timings.EndDraw();
@@ -64,7 +67,6 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
       if (options.maxTime < 0) break;
       continue;
     }
-    // A run that waits for its picture draws nothing before it: those frames are never seen.
     if (host.screenshotFile.empty() || screenshot.Taken())
       renderer.Render(engine.Scene(), target.Framebuffer(), width, height);
     timings.EndDraw();

@@ -49,7 +49,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
   FrameTimes& timings = engine.Timings();
   timings.SetDrawn(true);
   while (!window.ShouldClose() && !engine.QuitRequested()) {
-    if (options.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options.maxTime) break;
+    if (options.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options.maxTime) break;
     window.PollEvents();
     const Clock::time_point now = Clock::now();
     const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
@@ -60,7 +60,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
     timings.BeginDraw();
     renderer.Render(engine.Scene(), 0, width, height);
     timings.EndDraw();
-    if (screenshot.Due(Time::NowPrecise()))
+    if (screenshot.Due(Time::SinceStartupPrecise()))
       screenshot.Take(width, height, ReadFramebufferPixels(0, width, height));
     window.SwapBuffers();
 

@@ -58,7 +58,17 @@
       Module._free(out);
       return cost;
     },
+    // With ?frame-times=1, the microseconds of each stage of every frame (the latest ten
+    // minutes) as the CSV text that --frame-times writes: header and one row per frame.
+    frameTimes: () => text(Module._salon_frame_times()),
     paused: () => !!Module.salonPaused,
+    // The page's sound: its audio context's state ("suspended" until a touch or click opens
+    // it, then "running"; "none" without sound) and whether the music loop plays.
+    sound: () => {
+      const contexts = typeof AL !== 'undefined' && AL.contexts ? Object.values(AL.contexts) : [];
+      return { context: contexts.length ? contexts[0].audioCtx.state : 'none',
+               music: !!Module._salon_music_playing() };
+    },
     // The loaded scene's navigation measured (path lengths, walking times), or null while
     // its mesh is not built yet.
     navigationProbe: () => JSON.parse(text(Module._salon_navigation_probe())),

@@ -23,6 +23,8 @@
 #include "platform/navigation/NavigationProbe.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/Audio.h"
+#include "platform/services/SoundDevice.h"
 
 namespace platform {
 
@@ -80,6 +82,15 @@ class WebHost {
       return false;
     }
     input_.Attach(kCanvas);
+    // Opened now, heard from the player's first touch or click (WebInput unlocks it).
+    sound_ = std::make_unique<SoundDevice>(options_.sound);
+    // ?frame-times=1: the page has no file to write, so the rows stay in memory for
+    // window.salon.frameTimes().
+    if (!engine_.Config().frameTimesFile.empty()) {
+      std::string error;
+      engine_.Timings().Start("", error);
+      engine_.Timings().SetDrawn(true);
+    }
     last_ = emscripten_get_now() / 1000.0 - 1.0 / 60.0;
     return true;
   }
@@ -93,7 +104,7 @@ class WebHost {
       return;
     }
     paused_ = false;
-    if (options_.maxTime >= 0 && Time::NowPrecise() + 1e-9 >= options_.maxTime) {
+    if (options_.maxTime >= 0 && Time::SinceStartupPrecise() + 1e-9 >= options_.maxTime) {
       emscripten_cancel_main_loop();
       return;
     }
@@ -106,12 +117,14 @@ class WebHost {
       emscripten_cancel_main_loop();
       return;
     }
+    engine_.Timings().BeginDraw();
     renderer_->Prepare(engine_.Scene(), width_, height_);
     const double cost = emscripten_get_now() - begin;
     cost_.totalMs += cost;
     cost_.maxMs = std::max(cost_.maxMs, cost);
     ++cost_.frames;
     renderer_->Submit(0);
+    engine_.Timings().EndDraw();
     input_.AfterFrame();
     if (!drawn_) {
       drawn_ = true;
@@ -143,6 +156,7 @@ class WebHost {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   std::unique_ptr<Renderer> renderer_;
   WebInput input_;
+  std::unique_ptr<SoundDevice> sound_;
   int width_ = 0, height_ = 0;
   double last_ = 0;
   bool paused_ = false;
@@ -202,6 +216,19 @@ EMSCRIPTEN_KEEPALIVE const char* salon_navigation_probe() {
     json = platform::NavigationProbeJson(platform::ProbeNavigation(
         navigation->Backend(), platform::NavigationSystem::CollectInput(engine.Scene())));
   return json.c_str();
+}
+
+// Whether the music loop plays (muted or without a device it does not).
+EMSCRIPTEN_KEEPALIVE int salon_music_playing() {
+  return platform::Audio::MusicPlaying() ? 1 : 0;
+}
+
+// The time of each stage of every frame so far (the latest ten minutes), as the CSV text of
+// --frame-times; only the header unless the page was opened with ?frame-times=1.
+EMSCRIPTEN_KEEPALIVE const char* salon_frame_times() {
+  static std::string csv;
+  csv = platform::Engine::HasCurrent() ? platform::Engine::Current().Timings().Csv() : "";
+  return csv.c_str();
 }
 
 // The game's own work per frame since the last reset: out[0] frames, out[1] mean ms,

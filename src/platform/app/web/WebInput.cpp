@@ -7,6 +7,7 @@
 
 #include "platform/base/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/services/Audio.h"
 
 namespace platform {
 
@@ -34,6 +35,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
         break;
     }
   }
+  // The page's sound opens only inside the handler of a gesture that ends (not a touchstart).
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) Audio::Unlock();
   return EM_TRUE;  // no scrolling, zooming or emulated mouse events
 }
 
@@ -42,7 +45,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
   const double x = static_cast<double>(event->targetX), y = static_cast<double>(event->targetY);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && event->button == 0) input.MouseDown(x, y);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) input.MouseMove(x, y, (event->buttons & 1) != 0);
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0) input.MouseUp();
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP && event->button == 0) {
+    input.MouseUp();
+    Audio::Unlock();
+  }
   return EM_TRUE;
 }
 
@@ -63,7 +69,10 @@ std::optional<Key> KeyFromCode(const char* code) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void*) {
   const std::optional<Key> key = KeyFromCode(event->code);
   if (!key) return EM_FALSE;  // the browser keeps its own keys
-  if (type == EMSCRIPTEN_EVENT_KEYDOWN) Input::PressKey(*key);
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+    Input::PressKey(*key);
+    Audio::Unlock();
+  }
   if (type == EMSCRIPTEN_EVENT_KEYUP) Input::ReleaseKey(*key);
   return EM_TRUE;
 }

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "platform/navigation/NavMeshRecipe.h"
 
@@ -71,6 +73,12 @@ class RecastBackend : public NavigationBackend {
 
   bool Build(const NavMeshBuildInput& input, std::string& error) override;
   bool HasMesh() const override { return mesh_ != nullptr; }
+  std::string SaveMesh() const override { return mesh_ ? data_ : std::string(); }
+  bool LoadMesh(const std::string& bytes, const NavMeshBuildInput& input) override {
+    Drop();
+    std::string error;
+    return !bytes.empty() && Start(bytes, input, error);
+  }
 
   bool NearestPoint(const Vec3& point, Vec3& onMesh) const override {
     dtPolyRef ref = 0;
@@ -127,6 +135,15 @@ class RecastBackend : public NavigationBackend {
   }
 
  private:
+  void Drop() {
+    crowd_.reset();
+    query_.reset();
+    mesh_.reset();
+    data_.clear();
+  }
+  // Puts the packed mesh in place with its queries and crowd.
+  bool Start(const std::string& data, const NavMeshBuildInput& input, std::string& error);
+
   bool Valid(int id) const {
     return crowd_ && id >= 0 && id < crowd_->getAgentCount() &&
            crowd_->getEditableAgent(id)->active;
@@ -146,13 +163,13 @@ class RecastBackend : public NavigationBackend {
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  // The packed mesh as it came out of the build, before Detour linked it in place.
+  std::string data_;
   dtQueryFilter filter_;
 };
 
 bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
-  crowd_.reset();
-  query_.reset();
-  mesh_.reset();
+  Drop();
   if (input.floors.empty()) {
     error = "no walkable floor";
     return false;
@@ -276,8 +293,23 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
     error = "could not pack the navigation mesh";
     return false;
   }
+  const std::string packed(reinterpret_cast<const char*>(data), static_cast<size_t>(dataSize));
+  dtFree(data);
+  return Start(packed, input, error);
+}
+
+bool RecastBackend::Start(const std::string& packed, const NavMeshBuildInput& input,
+                          std::string& error) {
+  // Detour links the tile inside its own copy of the bytes.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(packed.size()), DT_ALLOC_PERM));
+  if (!data) {
+    error = "could not load the navigation mesh";
+    return false;
+  }
+  std::memcpy(data, packed.data(), packed.size());
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+  if (!mesh ||
+      dtStatusFailed(mesh->init(data, static_cast<int>(packed.size()), DT_TILE_FREE_DATA))) {
     dtFree(data);
     error = "could not load the navigation mesh";
     return false;
@@ -298,6 +330,7 @@ bool RecastBackend::Build(const NavMeshBuildInput& input, std::string& error) {
   mesh_ = std::move(mesh);
   query_ = std::move(query);
   crowd_ = std::move(crowd);
+  data_ = packed;
   return true;
 }
 
