@@ -9,7 +9,6 @@ namespace platform {
 namespace {
 
 constexpr float kFar = 1e6f;
-constexpr float kPi = 3.14159265358979f;
 
 enum class Kind { Circle, Ring, Arc, Rect, Polygon, Line, Unknown };
 
