@@ -5,14 +5,18 @@
 #
 #   tools/screenshots.sh [DAYS...]       e.g. tools/screenshots.sh 1 9 10
 #
-# Uses build/release/salon when it exists, else build/dev/salon (build one first). Each run
+# Uses the newer of build/release/salon and build/dev/salon (build one first). Each run
 # starts from a fresh save at that day, so the HUD shows the day and the room its look.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin="$root/build/release/salon"
-[ -x "$bin" ] || bin="$root/build/dev/salon"
-[ -x "$bin" ] || { echo "screenshots.sh: build the game first (cmake --build --preset dev)" >&2; exit 1; }
+# The newer of the release and development builds (an old binary may not know today's assets).
+bin=
+for candidate in "$root/build/release/salon" "$root/build/dev/salon"; do
+  [ -x "$candidate" ] || continue
+  if [ -z "$bin" ] || [ "$candidate" -nt "$bin" ]; then bin=$candidate; fi
+done
+[ -n "$bin" ] || { echo "screenshots.sh: build the game first (cmake --build --preset dev)" >&2; exit 1; }
 command -v convert > /dev/null || { echo "screenshots.sh: needs ImageMagick's convert" >&2; exit 1; }
 
 out="$root/docs/screenshots"
@@ -34,8 +38,9 @@ for day in $days; do
   # The bot plays the day once to learn when it presses the next-level button; the results
   # picture is taken 0.7 s later, while the panel still shows (the next day loads at 0.75 s).
   fresh "$day"
+  # (A day the bot cannot finish stops at ten minutes of game time.)
   "$bin" --headless --autoplay --scene "$day" --data-dir "$work/data" --log "$work/day.log" \
-    > /dev/null 2>&1
+    --max-time 600 > /dev/null 2>&1 || true
   done_at=$(tail -n 1 "$work/day.log" | cut -d' ' -f1)
   results=$(awk -v t="$done_at" 'BEGIN { printf "%.3f", t + 0.7 }')
   for size in 1080x1920 1080x2340; do

@@ -81,6 +81,8 @@ float BeltSpeed() {
 
 // The salon's floor as the bot plans on it: the walkable floor the scene lays out (its
 // navigation surfaces), or, without any, the room its solid furniture spans.
+constexpr float kWidestFloorPlan = 64;
+
 void FloorRectangle(const World& world, const std::vector<Bounds>& solids, Vec3& lo, Vec3& hi) {
   const NavMeshBuildInput floors = NavigationSystem::CollectInput(world);
   lo = Vec3(std::numeric_limits<float>::max());
@@ -501,6 +503,15 @@ void Autoplayer::BuildGrid() {
   }
   Vec3 lo, hi;
   FloorRectangle(*world, solids, lo, hi);
+  // At most kWidestFloorPlan metres a side, round the player: a floor or a bin flung far off
+  // by bad data must not make a grid of millions of cells.
+  Vec3 centre = player->Owner().Position();
+  if (!std::isfinite(centre.x) || !std::isfinite(centre.z)) centre = Vec3(0);
+  for (const int axis : {0, 2}) {
+    lo[axis] = std::max(lo[axis], centre[axis] - kWidestFloorPlan / 2);
+    hi[axis] = std::min(hi[axis], centre[axis] + kWidestFloorPlan / 2);
+    if (!(lo[axis] <= hi[axis])) lo[axis] = hi[axis] = centre[axis];
+  }
   gridMin_ = Vec2(lo.x, lo.z);
   gridWidth_ = static_cast<int>((hi.x - lo.x) / cell_) + 1;
   gridDepth_ = static_cast<int>((hi.z - lo.z) / cell_) + 1;

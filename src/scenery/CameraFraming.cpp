@@ -22,8 +22,6 @@ CameraFraming::Key CameraFraming::CurrentKey() const {
     key.origin = parent->LocalPosition();
     key.originTurn = parent->LocalRotation();
   }
-  key.turn = Owner().LocalRotation();
-  if (const platform::Camera* camera = camera_.Get()) key.fieldOfView = camera->fieldOfView;
   return key;
 }
 

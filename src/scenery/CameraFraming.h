@@ -5,9 +5,10 @@
 // position changes, and it stays the camera origin's child, so the origin's quarter turns
 // keep working and the fit follows them as they turn.
 //
-// The layout is read once the day is set up (the first late update, after the machines and
-// tables the day does not use are switched off) and the fit is worked out again whenever
-// the screen's size, the camera's turn or its field of view changes.
+// The layout (and the camera's angle and field of view) is read once the day is set up (the
+// first late update, after the machines and tables the day does not use are switched off),
+// or when Fit is called; the fit is worked out again whenever the screen's size or the
+// camera origin's turn changes.
 #pragma once
 
 #include <vector>
@@ -43,17 +44,15 @@ class CameraFraming : public platform::Component {
   void Fit();
 
  private:
-  // What the fit depends on besides the layout: the screen, the origin's place and turn (it
-  // only ever turns) and the camera's own angle and lens.
+  // What the fit depends on besides the layout and the camera's own angle and lens (read
+  // with the layout): the screen and the camera origin's place and turn.
   struct Key {
     int width = 0, height = 0;
     platform::Vec3 origin{0, 0, 0};
     platform::Quat originTurn{1, 0, 0, 0};
-    platform::Quat turn{1, 0, 0, 0};
-    float fieldOfView = 0;
     bool operator==(const Key& o) const {
       return width == o.width && height == o.height && origin == o.origin &&
-             originTurn == o.originTurn && turn == o.turn && fieldOfView == o.fieldOfView;
+             originTurn == o.originTurn;
     }
   };
   Key CurrentKey() const;

@@ -136,7 +136,8 @@ TEST(GltfLoaderTest, IndicesOffsetsAndCountsBeyondTheDataAreRefused) {
       EXPECT_NE(error.find("broken.gltf"), std::string::npos) << c.what << ": " << error;
     }
     for (const ModelPart& part : out.parts)
-      for (uint32_t index : part.mesh.indices) EXPECT_LT(index, part.mesh.vertices.size()) << c.what;
+      for (uint32_t index : part.mesh.indices)
+        EXPECT_LT(index, part.mesh.vertices.size()) << c.what;
   }
 }
 

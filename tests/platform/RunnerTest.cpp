@@ -289,6 +289,7 @@ TEST(RunTest, BadFilesAndFoldersGiveTheCauseAndANormalExit) {
   ASSERT_EQ(::mkfifo((fifoData + "/prefs.json").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo((fifoData + "/analytics.jsonl").c_str(), 0600), 0);
   ASSERT_EQ(::mkfifo(dir.PathOf("input.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.PathOf("log.fifo").c_str(), 0600), 0);
   dir.Write("far.txt", "0.6 move 1e39 1e39\n");
   dir.Write("tap.txt", "0.2 tap 540 1500\n");
   dir.Write("torn-data/prefs.json", "{\"GameLevel\": 2, \"TotalCash\": ");
@@ -309,6 +310,8 @@ TEST(RunTest, BadFilesAndFoldersGiveTheCauseAndANormalExit) {
        "salon --report: build.json: -: -: cannot read the build list"},
       {"--headless --max-time 1 --input " + Quoted(dir.PathOf("input.fifo")), 1,
        "input.fifo is not a regular file"},
+      {"--headless --max-time 1 --log " + Quoted(dir.PathOf("log.fifo")), 1,
+       "cannot open the log file " + dir.PathOf("log.fifo")},
       {"--headless --max-time 1 --input " + Quoted(dir.PathOf("far.txt")), 1,
        "far.txt:1: move positions lie within -1000000..1000000 pixels"},
       {"--headless --max-time 2 --scene Level01 --input " + Quoted(dir.PathOf("tap.txt")) +

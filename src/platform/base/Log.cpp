@@ -1,5 +1,8 @@
 #include "platform/base/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -52,7 +55,13 @@ void Log::EngineError(const std::string& message) {
 
 bool Log::OpenFile(const std::string& path) {
   CloseFile();
-  state().file = std::fopen(path.c_str(), "w");
+  // Opened without waiting: a FIFO nobody reads would otherwise hold the game at its start
+  // (it fails to open instead); one with a reader, or a terminal, takes the log as a file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  state().file = ::fdopen(fd, "w");
+  if (!state().file) ::close(fd);
   return state().file != nullptr;
 }
 

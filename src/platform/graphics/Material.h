@@ -38,10 +38,10 @@ class Material : public Asset {
     Columns = 5,  // vertical bands (across u)
     Hatch = 6,    // two families of diagonal lines
     Waves = 7,
-    Tiles = 8,        // square tiles with grout lines between them
-    Planks = 9,       // boards in staggered rows
-    Diamonds = 10,    // a harlequin of diamonds
-    Terrazzo = 11     // chips of stone scattered over the colour
+    Tiles = 8,      // square tiles with grout lines between them
+    Planks = 9,     // boards in staggered rows
+    Diamonds = 10,  // a harlequin of diamonds
+    Terrazzo = 11   // chips of stone scattered over the colour
   };
   SALON_ENUM_RANGE(Pattern, None, Terrazzo)
 

@@ -88,9 +88,8 @@ std::string SealBaked(const std::string& mesh) {
 bool OpenBaked(const std::string& file, std::string& mesh) {
   constexpr size_t kLine = 17;
   if (file.size() <= kLine || file[kLine - 1] != '\n') return false;
-  char* end = nullptr;
-  // The digits stay alive while strtoull's end pointer into them is read.
   const std::string digits = file.substr(0, kLine - 1);
+  char* end = nullptr;
   const unsigned long long stored = std::strtoull(digits.c_str(), &end, 16);
   if (!end || *end != '\0') return false;
   mesh = file.substr(kLine);

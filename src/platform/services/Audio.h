@@ -32,8 +32,8 @@ struct SoundRequest {
 struct SoundPlay {
   int kind = 0;
   std::string name;
-  std::string
-      clip;  // the sound file under the assets folder ("sounds/Win.json"); empty: noted only
+  // The sound file under the assets folder ("sounds/Win.json"); empty: noted only.
+  std::string clip;
   double delay = 0;  // seconds of game time before it starts
   float pitch = 1;   // playback speed, before the sound's own random variation
 };
