@@ -287,9 +287,9 @@ void WishBubbleLayout::LayOutAll(World& world) {
       const std::vector<Vec2>& places =
           l.PlacesFor(score.s, p->headRadius, p->anchor.x < canvas.x * 0.5f);
       const bool sameSize = l.targetSize_ == score.s;
-      const bool nearEnough = glm::length(l.targetOffset_) <= glm::length(places[0]) * 2.5f;
+      const bool nearEnough = glm::length(l.targetOffset_) <= glm::length(places[0]) * 3.5f;
       if (l.hasTarget_ && sameSize && nearEnough && score.Crowding(l.targetOffset_) <= 0 &&
-          score.Outside(l.targetOffset_) <= 0 && score.Heads(l.targetOffset_) <= score.s * 3)
+          score.Outside(l.targetOffset_) <= 0 && score.Heads(l.targetOffset_) <= score.s * 8)
         place(l, score, l.targetOffset_);
       else
         seeking.push_back(p);
@@ -343,7 +343,7 @@ void WishBubbleLayout::LayOutAll(World& world) {
     std::stable_sort(line.begin(), line.end(), [](const Placement* a, const Placement* b) {
       return a->anchor.x < b->anchor.x;
     });
-    float rowEnd[2] = {-1e30f, -1e30f};
+    float rowEnd[4] = {-1e30f, -1e30f, -1e30f, -1e30f};
     int32_t previousRow = -1;
     for (size_t i = 0; i < line.size(); ++i) {
       const Placement& p = *line[i];
@@ -351,18 +351,28 @@ void WishBubbleLayout::LayOutAll(World& world) {
       WishBubbleLayout& l = *p.layout;
       if (l.lineRow_ < 0 || l.lineRow_ == previousRow) l.lineRow_ = previousRow == 0 ? 1 : 0;
       previousRow = l.lineRow_;
+      // Its row, else the one two higher (the pattern holds), else a place of its own.
       const auto row = static_cast<size_t>(l.lineRow_);
-      const float above =
-          p.headRadius + score.s * 0.5f + score.g + static_cast<float>(row) * (score.s + score.g);
-      const float lowest = score.bounds.min.x + score.s * 0.5f;
-      const float x = std::max({p.anchor.x, rowEnd[row] + score.s + score.g, lowest});
-      const Vec2 offset(x - p.anchor.x, above);
-      if (score.Cost(offset) > 0) {
-        misfits.push_back(&p);
-        continue;
+      bool placed = false;
+      for (const size_t level : {row, row + 2}) {
+        const float above = p.headRadius + score.s * 0.5f + score.g +
+                            static_cast<float>(level) * (score.s + score.g);
+        const float lowest = score.bounds.min.x + score.s * 0.5f;
+        const float x = std::max({p.anchor.x, rowEnd[level] + score.s + score.g, lowest});
+        const Vec2 offset(x - p.anchor.x, above);
+        if (score.Cost(offset) > 0) continue;
+        rowEnd[level] = x;
+        place(l, score, offset);
+        placed = true;
+        break;
       }
-      rowEnd[row] = x;
-      place(*p.layout, score, offset);
+      if (!placed) {
+        // Its place in the row stays taken, so the others keep theirs: the line's pattern
+        // never hangs on whether one of its bubbles fits.
+        const float lowest = score.bounds.min.x + score.s * 0.5f;
+        rowEnd[row] = std::max({p.anchor.x, rowEnd[row] + score.s + score.g, lowest});
+        misfits.push_back(&p);
+      }
     }
   }
   keepOrSeek(alone);

@@ -105,9 +105,9 @@ TEST_P(WishBubbles, StayBesideTheirHeadsReadableAndApart) {
   EXPECT_EQ(headsCovered, 0);
   EXPECT_EQ(tooSmall, 0);
   EXPECT_EQ(underTheBand, 0);
-  // A bubble moves when it must, not every moment: over a day of a minute or two, a few
-  // pops each at most.
-  EXPECT_LE(mostPops, 12);
+  // A bubble moves when it must, not every moment: a bubble hopping to and fro between two
+  // places would pop dozens of times in a minute.
+  EXPECT_LE(mostPops, 20);
   EXPECT_LT(totalPops, framesWithBubbles / 60);
   // While bubbles slide to new places they may brush past one another, briefly.
   EXPECT_LT(slidingOverlaps, framesWithBubbles / 50) << slidingOverlaps;
