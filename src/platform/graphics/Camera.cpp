@@ -18,10 +18,21 @@ Camera* Camera::Main() {
 }
 
 glm::mat4 Camera::View() const {
-  // Left-handed, as the world is laid out: looking along +z, +x is to the right.
+  Place();
+  return view_;
+}
+
+void Camera::Place() const {
   const GameObject& o = Owner();
+  if (placed_ && placedVersion_ == o.TransformVersion()) return;
+  // Left-handed, as the world is laid out: looking along +z, +x is to the right.
   const Vec3 eye = o.Position();
-  return glm::lookAtLH(eye, eye + o.Forward(), o.Up());
+  view_ = glm::lookAtLH(eye, eye + o.Forward(), o.Up());
+  inverseView_ = glm::inverse(view_);
+  // Worked out, the transform is no longer stale: its next move shows in its version.
+  o.LocalToWorld();
+  placedVersion_ = o.TransformVersion();
+  placed_ = true;
 }
 
 glm::mat4 Camera::Projection(float aspect) const {
@@ -34,8 +45,9 @@ glm::mat4 Camera::Projection(float aspect) const {
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   const Vec2 canvas = Screen::CanvasSize();
-  const glm::vec4 clip = Projection(Screen::Aspect()) * View() * glm::vec4(world, 1);
-  const glm::vec4 view = View() * glm::vec4(world, 1);
+  Place();
+  const glm::vec4 clip = Projection(Screen::Aspect()) * view_ * glm::vec4(world, 1);
+  const glm::vec4 view = view_ * glm::vec4(world, 1);
   const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
   const float x = (clip.x / w * 0.5f + 0.5f) * canvas.x;
   const float y = (clip.y / w * 0.5f + 0.5f) * canvas.y;
@@ -48,7 +60,8 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   const float halfHeight =
       orthographic ? orthographicSize : screen.z * std::tan(fieldOfView * kDegToRad * 0.5f);
   const Vec4 view(ndcX * halfHeight * Screen::Aspect(), ndcY * halfHeight, screen.z, 1);
-  return Vec3(glm::inverse(View()) * view);
+  Place();
+  return Vec3(inverseView_ * view);
 }
 
 float Camera::WorldUnitsPerCanvasUnit(float depth) const {

@@ -3,6 +3,8 @@
 // depth in front of the camera, which is where screen-space UI must go to sit over a point.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 
@@ -42,6 +44,14 @@ class Camera : public Component {
   // World units covered by one canvas unit at distance depth in front of the camera, so that
   // things in the salon can keep one size on screen.
   float WorldUnitsPerCanvasUnit(float depth) const;
+
+ private:
+  // The view and its inverse, worked out again only once the camera has moved.
+  void Place() const;
+  mutable glm::mat4 view_{1.0f};
+  mutable glm::mat4 inverseView_{1.0f};
+  mutable uint64_t placedVersion_ = 0;
+  mutable bool placed_ = false;
 };
 
 }  // namespace platform
