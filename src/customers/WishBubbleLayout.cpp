@@ -115,8 +115,14 @@ std::vector<Vec2> Candidates(float size, float headRadius, float gap, bool leftH
       for (const float sign : {toward, -toward})
         places.push_back({sign * step * 0.5f * static_cast<float>(k), y});
   }
-  std::stable_sort(places.begin() + 3, places.end(),
-                   [](const Vec2& a, const Vec2& b) { return glm::length(a) < glm::length(b); });
+  // By distance, each worked out once (the order is the same as comparing lengths anew).
+  std::vector<std::pair<float, Vec2>> byDistance;
+  byDistance.reserve(places.size() - 3);
+  for (auto it = places.begin() + 3; it != places.end(); ++it)
+    byDistance.push_back({glm::length(*it), *it});
+  std::stable_sort(byDistance.begin(), byDistance.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < byDistance.size(); ++i) places[i + 3] = byDistance[i].second;
   return places;
 }
 
