@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "customers/CustomerController.h"
 #include "customers/TableController.h"
@@ -101,12 +102,13 @@ namespace {
 // Places a bubble may take, as offsets from its head: beside the head on the side towards
 // the middle of the screen, on the other side, above it, then rows further up, spread
 // sideways. Nearer places come first.
-std::vector<Vec2> Candidates(float size, float headRadius, float gap, bool leftHalf) {
+void MakeCandidates(std::vector<Vec2>& places, float size, float headRadius, float gap,
+                    bool leftHalf) {
   const float side = headRadius + size * 0.5f + gap;
   const float toward = leftHalf ? 1.0f : -1.0f;
-  std::vector<Vec2> places = {{side * toward, size * 0.3f},
-                              {-side * toward, size * 0.3f},
-                              {0, headRadius + size * 0.5f + gap}};
+  places = {{side * toward, size * 0.3f},
+            {-side * toward, size * 0.3f},
+            {0, headRadius + size * 0.5f + gap}};
   const float step = size + gap;
   for (int halfRow = 1; halfRow <= 6; ++halfRow) {
     const float y = headRadius + size * 0.5f + gap + step * 0.5f * static_cast<float>(halfRow);
@@ -115,15 +117,33 @@ std::vector<Vec2> Candidates(float size, float headRadius, float gap, bool leftH
       for (const float sign : {toward, -toward})
         places.push_back({sign * step * 0.5f * static_cast<float>(k), y});
   }
-  // By distance, each worked out once (the order is the same as comparing lengths anew).
-  std::vector<std::pair<float, Vec2>> byDistance;
-  byDistance.reserve(places.size() - 3);
-  for (auto it = places.begin() + 3; it != places.end(); ++it)
-    byDistance.push_back({glm::length(*it), *it});
-  std::stable_sort(byDistance.begin(), byDistance.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < byDistance.size(); ++i) places[i + 3] = byDistance[i].second;
-  return places;
+}
+
+// The candidates in order: the first three as made, the others by distance (ties in the
+// order made). The order found last time is kept while it still sorts the distances.
+const std::vector<Vec2>& NearestFirst(WishBubbleLayout::Candidates& c, float size, float headRadius,
+                                      float gap, bool leftHalf) {
+  const float from[4] = {size, headRadius, gap, leftHalf ? 1.0f : 0.0f};
+  if (std::memcmp(from, c.from, sizeof from) == 0) return c.places;
+  std::memcpy(c.from, from, sizeof from);
+  MakeCandidates(c.made, size, headRadius, gap, leftHalf);
+  const size_t count = c.made.size() - 3;
+  c.distances.resize(count);
+  for (size_t i = 0; i < count; ++i) c.distances[i] = glm::length(c.made[i + 3]);
+  const auto before = [&c](uint8_t a, uint8_t b) {
+    return c.distances[a] < c.distances[b] || (c.distances[a] == c.distances[b] && a < b);
+  };
+  bool sorted = c.order.size() == count;
+  for (size_t i = 1; sorted && i < count; ++i) sorted = before(c.order[i - 1], c.order[i]);
+  if (!sorted) {
+    c.order.resize(count);
+    for (size_t i = 0; i < count; ++i) c.order[i] = static_cast<uint8_t>(i);
+    std::sort(c.order.begin(), c.order.end(), before);
+  }
+  c.places.resize(c.made.size());
+  std::copy(c.made.begin(), c.made.begin() + 3, c.places.begin());
+  for (size_t i = 0; i < count; ++i) c.places[i + 3] = c.made[c.order[i] + 3u];
+  return c.places;
 }
 
 }  // namespace
@@ -156,7 +176,8 @@ void WishBubbleLayout::LayOutAll(World& world) {
     if (!p.shown) continue;
     WishBubbleLayout& l = *p.layout;
     const float s = l.SizeNow(p.waiting), g = l.gap;
-    const std::vector<Vec2> places = Candidates(s, p.headRadius, g, p.anchor.x < canvas.x * 0.5f);
+    const std::vector<Vec2>& places =
+        NearestFirst(l.candidates_, s, p.headRadius, g, p.anchor.x < canvas.x * 0.5f);
     const Box bounds{{g, insets.bottom + g}, {canvas.x - g, canvas.y - insets.top - l.topMargin}};
     const auto cost = [&](const Vec2& offset) {
       const Vec2 centre = p.anchor + offset;

@@ -97,6 +97,20 @@ class WishBubbleLayout : public platform::Component {
   float headRadiusOnScreen_ = 0;
   platform::Vec2 centre_{0, 0};
   bool visible_ = false;
+
+ public:
+  // The candidate places last worked out and what from; the order of their distances mostly
+  // stands from one frame to the next while the head bobs, so it is kept too.
+  struct Candidates {
+    std::vector<platform::Vec2> places;  // nearest first
+    std::vector<platform::Vec2> made;    // in the order they are made
+    std::vector<float> distances;        // of made, from the fourth on
+    std::vector<uint8_t> order;          // of made's fourth on, nearest first
+    float from[4] = {-1, -1, -1, -1};
+  };
+
+ private:
+  Candidates candidates_;
 };
 
 }  // namespace salon
