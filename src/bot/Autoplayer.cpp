@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
 
 #include "core/UIManager.h"
 #include "customers/CustomerController.h"
@@ -613,23 +612,65 @@ std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool av
   const int sx = startCell.first, sz = startCell.second;
   const int gx = goalCell.first, gz = goalCell.second;
   const int total = gridWidth_ * gridDepth_;
-  std::vector<float> cost(static_cast<size_t>(total), std::numeric_limits<float>::max());
-  std::vector<int> came(static_cast<size_t>(total), -1);
+  Search& search = search_;
+  if (search.stamp.size() != static_cast<size_t>(total)) {
+    search.cost.assign(static_cast<size_t>(total), 0);
+    search.came.assign(static_cast<size_t>(total), -1);
+    search.stamp.assign(static_cast<size_t>(total), 0);
+    search.number = 0;
+  }
+  if (search.distancesWidth != gridWidth_ ||
+      search.distances.size() != static_cast<size_t>(total)) {
+    // hypot reads the sizes of its arguments only, so one table serves every goal.
+    search.distancesWidth = gridWidth_;
+    search.distances.resize(static_cast<size_t>(total));
+    for (int dz = 0; dz < gridDepth_; ++dz)
+      for (int dx = 0; dx < gridWidth_; ++dx)
+        search.distances[static_cast<size_t>(dz * gridWidth_ + dx)] =
+            std::hypot(static_cast<float>(dx), static_cast<float>(dz));
+  }
+  if (++search.number == 0) {
+    std::fill(search.stamp.begin(), search.stamp.end(), 0);
+    search.number = 1;
+  }
+  const uint32_t number = search.number;
+  auto cost = [&](int index) {
+    const size_t i = static_cast<size_t>(index);
+    return search.stamp[i] == number ? search.cost[i] : std::numeric_limits<float>::max();
+  };
+  auto came = [&](int index) {
+    const size_t i = static_cast<size_t>(index);
+    return search.stamp[i] == number ? search.came[i] : -1;
+  };
+  auto reach = [&](int index, float through, int from) {
+    const size_t i = static_cast<size_t>(index);
+    search.stamp[i] = number;
+    search.cost[i] = through;
+    search.came[i] = from;
+  };
   using Entry = std::pair<float, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> frontier;
+  std::vector<Entry>& frontier = search.frontier;
+  frontier.clear();
+  const auto later = std::greater<Entry>();
   const int start = sz * gridWidth_ + sx, goal = gz * gridWidth_ + gx;
-  cost[static_cast<size_t>(start)] = 0;
-  frontier.push({0, start});
+  reach(start, 0, -1);
+  frontier.push_back({0, start});
   auto heuristic = [&](int index) {
-    return std::hypot(static_cast<float>(index % gridWidth_ - gx),
-                      static_cast<float>(index / gridWidth_ - gz));
+    const int dx = std::abs(index % gridWidth_ - gx), dz = std::abs(index / gridWidth_ - gz);
+    return search.distances[static_cast<size_t>(dz * gridWidth_ + dx)];
   };
   static const int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                    {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   while (!frontier.empty()) {
-    const int current = frontier.top().second;
-    frontier.pop();
+    std::pop_heap(frontier.begin(), frontier.end(), later);
+    const Entry top = frontier.back();
+    frontier.pop_back();
+    const int current = top.second;
     if (current == goal) break;
+    const float here = cost(current);
+    // A cell reached more cheaply since this entry was queued has been searched from already,
+    // at that cost: from here it would find nothing cheaper.
+    if (here + heuristic(current) < top.first) continue;
     const int x = current % gridWidth_, z = current / gridWidth_;
     for (const auto& step : kSteps) {
       const int nx = x + step[0], nz = z + step[1];
@@ -639,19 +680,19 @@ std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool av
         continue;
       const int next = nz * gridWidth_ + nx;
       const float stepCost = (step[0] != 0 && step[1] != 0) ? 1.4142f : 1.0f;
-      const float newCost = cost[static_cast<size_t>(current)] + stepCost;
-      if (newCost < cost[static_cast<size_t>(next)]) {
-        cost[static_cast<size_t>(next)] = newCost;
-        came[static_cast<size_t>(next)] = current;
-        frontier.push({newCost + heuristic(next), next});
+      const float newCost = here + stepCost;
+      if (newCost < cost(next)) {
+        reach(next, newCost, current);
+        frontier.push_back({newCost + heuristic(next), next});
+        std::push_heap(frontier.begin(), frontier.end(), later);
       }
     }
   }
-  if (came[static_cast<size_t>(goal)] < 0 && goal != start)
+  if (came(goal) < 0 && goal != start)
     return avoidPieces ? FindPath(from, to, false) : std::vector<Vec3>{to};
   // Walk back, keeping only the corners.
   std::vector<Vec3> cells;
-  for (int at = goal; at != -1 && at != start; at = came[static_cast<size_t>(at)])
+  for (int at = goal; at != -1 && at != start; at = came(at))
     cells.push_back(
         {gridMin_.x + (at % gridWidth_) * cell_, 0, gridMin_.y + (at / gridWidth_) * cell_});
   std::reverse(cells.begin(), cells.end());

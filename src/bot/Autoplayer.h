@@ -90,6 +90,19 @@ class Autoplayer : public platform::Component {
   std::vector<uint8_t> blocked_;
   // Cells near a belt piece, marked afresh at every plan.
   std::vector<uint8_t> avoid_;
+  // The grid search's working memory, kept between searches: a cell's cost and the cell it is
+  // reached from count only when stamped with the current search's number.
+  struct Search {
+    std::vector<float> cost;
+    std::vector<int> came;
+    std::vector<uint32_t> stamp;
+    uint32_t number = 0;
+    std::vector<std::pair<float, int>> frontier;  // a heap, least first
+    // The straight-line distance to the goal by the cells between, |dx| x |dz|.
+    std::vector<float> distances;
+    int distancesWidth = 0;
+  };
+  mutable Search search_;
   // The path being walked and the goal it leads to.
   std::vector<platform::Vec3> path_;
   platform::Vec3 pathGoal_{1e9f, 0, 1e9f};

@@ -347,5 +347,35 @@ TEST(WorldTest, AChildsTransformVersionMovesOnWithEveryMoveOfItsParent) {
   EXPECT_EQ(basket->TransformVersion(), seen) << "nothing moved";
 }
 
+TEST(WorldTest, AWorldRotationFollowsEveryTurnAboveItWhetherReadBetweenOrNot) {
+  World world;
+  GameObject* room = world.Create("Room");
+  GameObject* chair = world.Create("Chair", room);
+  GameObject* seat = world.Create("Seat", chair);
+  chair->SetLocalEulerAngles(Vec3(0, 30, 0));
+  seat->SetLocalEulerAngles(Vec3(10, 0, 0));
+  auto expected = [&] {
+    return glm::normalize(glm::normalize(room->LocalRotation() * chair->LocalRotation()) *
+                          seat->LocalRotation());
+  };
+  auto near = [](const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1 - 1e-6f; };
+  EXPECT_TRUE(near(seat->Rotation(), expected()));
+  // Two turns with no read between, a turn of the parent after the seat was read, a turn of
+  // the seat itself, a move to another parent.
+  room->SetLocalEulerAngles(Vec3(0, 90, 0));
+  room->SetLocalEulerAngles(Vec3(0, 45, 0));
+  EXPECT_TRUE(near(seat->Rotation(), expected()));
+  chair->SetLocalEulerAngles(Vec3(0, -60, 0));
+  EXPECT_TRUE(near(seat->Rotation(), expected()));
+  seat->SetLocalEulerAngles(Vec3(0, 0, 20));
+  EXPECT_TRUE(near(seat->Rotation(), expected()));
+  EXPECT_TRUE(near(seat->Forward(), expected() * Vec3(0, 0, 1)));
+  const Quat before = seat->Rotation();
+  seat->SetParent(room);  // keeps its world pose
+  EXPECT_TRUE(near(seat->Rotation(), before));
+  room->SetLocalEulerAngles(Vec3(0, 0, 0));
+  EXPECT_TRUE(near(seat->Rotation(), seat->LocalRotation()));
+}
+
 }  // namespace
 }  // namespace platform

@@ -18,10 +18,21 @@ Camera* Camera::Main() {
 }
 
 glm::mat4 Camera::View() const {
-  // Left-handed, as the world is laid out: looking along +z, +x is to the right.
+  Place();
+  return view_;
+}
+
+void Camera::Place() const {
   const GameObject& o = Owner();
+  if (placed_ && placedVersion_ == o.TransformVersion()) return;
+  // Left-handed, as the world is laid out: looking along +z, +x is to the right.
   const Vec3 eye = o.Position();
-  return glm::lookAtLH(eye, eye + o.Forward(), o.Up());
+  view_ = glm::lookAtLH(eye, eye + o.Forward(), o.Up());
+  inverseView_ = glm::inverse(view_);
+  // Worked out, the transform is no longer stale: its next move shows in its version.
+  o.LocalToWorld();
+  placedVersion_ = o.TransformVersion();
+  placed_ = true;
 }
 
 glm::mat4 Camera::Projection(float aspect) const {
@@ -48,10 +59,11 @@ float Camera::WorldUnitsPerCanvasUnit(float depth) const {
 
 ScreenProjection Camera::Projector() const {
   ScreenProjection p;
-  p.view = View();
+  Place();
+  p.view = view_;
   p.aspect = Screen::Aspect();
   p.projection = Projection(p.aspect);
-  p.inverseView = glm::inverse(p.view);
+  p.inverseView = inverseView_;
   p.rotation = Owner().Rotation();
   p.canvas = Screen::CanvasSize();
   p.halfHeightPerDepth = orthographic ? 0.0f : std::tan(fieldOfView * kDegToRad * 0.5f);

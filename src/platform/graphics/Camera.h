@@ -3,6 +3,8 @@
 // depth in front of the camera, which is where screen-space UI must go to sit over a point.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 
@@ -61,6 +63,14 @@ class Camera : public Component {
   float WorldUnitsPerCanvasUnit(float depth) const;
   // The three above, for the camera as it stands now.
   ScreenProjection Projector() const;
+
+ private:
+  // The view and its inverse, worked out again only once the camera has moved.
+  void Place() const;
+  mutable glm::mat4 view_{1.0f};
+  mutable glm::mat4 inverseView_{1.0f};
+  mutable uint64_t placedVersion_ = 0;
+  mutable bool placed_ = false;
 };
 
 }  // namespace platform

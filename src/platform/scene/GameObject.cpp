@@ -132,7 +132,12 @@ void GameObject::SetPosition(const Vec3& p) {
 }
 
 Quat GameObject::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (rotationStale_) {
+    worldRotation_ =
+        parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    rotationStale_ = false;
+  }
+  return worldRotation_;
 }
 
 void GameObject::SetRotation(const Quat& q) {

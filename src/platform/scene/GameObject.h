@@ -162,8 +162,9 @@ class GameObject : public Object {
   // has only stale objects below it (bringing a matrix up to date brings its ancestors'), so
   // the walk stops at the first one; its version moved on when it became stale.
   void MarkMoved() {
-    if (worldStale_) return;
+    if (worldStale_ && rotationStale_) return;
     worldStale_ = true;
+    rotationStale_ = true;
     ++transformVersion_;
     for (GameObject* child : children_) child->MarkMoved();
   }
@@ -181,6 +182,9 @@ class GameObject : public Object {
   Vec3 localScale_{1, 1, 1};
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool worldStale_ = true;
+  // The world rotation, remembered like the matrix.
+  mutable Quat worldRotation_ = Identity();
+  mutable bool rotationStale_ = true;
   uint64_t transformVersion_ = 0;
 };
 

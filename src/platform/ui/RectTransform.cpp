@@ -17,6 +17,10 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 // The layout pass under way (0: none), and how many there have been.
 uint64_t activePass = 0;
 uint64_t passCount = 0;
+// The world of the layout pass under way and its links key (nothing that a pass does adds,
+// removes or moves canvases or rectangles).
+const World* passWorld = nullptr;
+uint64_t passLinksKey = 0;
 // Moves on whenever a layout pass finds the canvas another size than the last one did.
 uint64_t canvasEpoch = 1;
 Vec2 epochCanvasSize{-1, -1};
@@ -40,10 +44,20 @@ Vec2 XY(const Vec3& v) {
 }
 }  // namespace
 
-const RectTransform::Links& RectTransform::Relink() const {
+namespace {
+uint64_t LinksKeyOf(const World& world) {
+  return world.TypeRevision<Canvas>() + world.TypeRevision<RectTransform>() + 1;
+}
+}  // namespace
+
+uint64_t RectTransform::LinksKey() const {
+  const World* world = Owner().GetWorld();
+  if (!world) return 0;
+  return world == passWorld ? passLinksKey : LinksKeyOf(*world);
+}
+
+const RectTransform::Links& RectTransform::Relink(uint64_t key) const {
   const GameObject& object = Owner();
-  const World* world = object.GetWorld();
-  const uint64_t revision = world ? world->Revision() : 0;
   auto topmost = [](const GameObject& o) {
     return !o.Parent() || !o.Parent()->GetComponentInParent<Canvas>();
   };
@@ -56,7 +70,7 @@ const RectTransform::Links& RectTransform::Relink() const {
     links_.parentCanvas = parent->GetComponent<Canvas>();
     links_.parentCanvasTopmost = links_.parentCanvas && topmost(*parent);
   }
-  linksRevision_ = revision;
+  linksKey_ = key;
   if (links_.ownCanvas != before.ownCanvas || links_.ownCanvasTopmost != before.ownCanvasTopmost ||
       links_.parentRect != before.parentRect || links_.parentCanvas != before.parentCanvas ||
       links_.parentCanvasTopmost != before.parentCanvasTopmost)
@@ -90,6 +104,7 @@ void RectTransform::BeginLayoutPass() {
 
 void RectTransform::EndLayoutPass() {
   activePass = 0;
+  passWorld = nullptr;
   passEpoch = kNoPass;
 }
 
@@ -229,6 +244,10 @@ void RectTransform::Sync() {
 
 void RectTransform::SyncAll(const ObjectsOfType<RectTransform>& rects) {
   BeginLayoutPass();
+  if (!rects.empty() && rects.front()->Owner().GetWorld()) {
+    passWorld = rects.front()->Owner().GetWorld();
+    passLinksKey = LinksKeyOf(*passWorld);
+  }
   for (RectTransform* rect : rects) {
     if (!rect->Enabled()) continue;
     const Links& links = rect->CurrentLinks();

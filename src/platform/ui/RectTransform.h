@@ -91,8 +91,8 @@ class RectTransform : public Component {
   Vec2 lastAnchorOffset_{0, 0};
   Vec2 syncedAnchoredPosition_{0, 0};
   Ref<GameObject> lastParent_;
-  // The UI components around this one, looked up again whenever the scene's hierarchy or
-  // components change (the world's revision moves on).
+  // The UI components around this one, looked up again whenever the scene's canvases or
+  // rectangles change (see LinksKey).
   struct Links {
     Canvas* ownCanvas = nullptr;
     bool ownCanvasTopmost = false;  // no canvas above it
@@ -102,11 +102,15 @@ class RectTransform : public Component {
   };
   // Inline: every step of the layout asks, and the answer almost always stands.
   const Links& CurrentLinks() const {
-    const World* world = Owner().GetWorld();
-    if (world && world->Revision() == linksRevision_) return links_;
-    return Relink();
+    const uint64_t key = LinksKey();
+    if (key != 0 && key == linksKey_) return links_;
+    return Relink(key);
   }
-  const Links& Relink() const;
+  // What the links are worked out from: the canvases and rectangles of the world and their
+  // places, which move on only when one of those kinds is added, removed, activated,
+  // deactivated or moved in the hierarchy (0: no world, look again every time).
+  uint64_t LinksKey() const;
+  const Links& Relink(uint64_t key) const;
   void SyncNow(const Links& links);
   void SyncChanged(const Links& links);
   // What a Sync reads, as the last one left it; the same again changes nothing again.
@@ -115,7 +119,7 @@ class RectTransform : public Component {
   Vec2 AnchorOffset(const Links& links) const;
   static Vec2 ParentSize(const Links& links);
   mutable Links links_;
-  mutable uint64_t linksRevision_ = ~uint64_t{0};
+  mutable uint64_t linksKey_ = 0;
   // The size worked out in the layout pass numbered sizePass_.
   mutable Vec2 passSize_{0, 0};
   mutable uint64_t sizePass_ = 0;
