@@ -12,6 +12,7 @@
 #include "platform/base/Bounds.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 
@@ -43,7 +44,7 @@ class Collider : public Component {
     Bounds bounds;
   };
   const Placement& Placed() const {
-    Place();
+    if (!PlacementCurrent()) Place();
     return placed_;
   }
   const CollisionShape& PlacedShape() const { return Placed().shape; }
@@ -77,6 +78,12 @@ class Collider : public Component {
   Vec3 WorldCenter(const Frame& frame) const;
 
  private:
+  // Checked inline, since the physics step asks it of every collider: a still object keeps
+  // its version as it is, so the matrix need not be brought up to date to tell.
+  bool PlacementCurrent() const {
+    return placedValid_ && Owner().TransformVersionAsIs() == placedVersion_ &&
+           LocalShapeNumbers() == placedNumbers_;
+  }
   void Place() const;
   mutable Placement placed_;
   mutable ShapeNumbers placedNumbers_{};
