@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/Bounds.h"
@@ -82,7 +83,11 @@ class Collider : public Component {
   // its version as it is, so the matrix need not be brought up to date to tell.
   bool PlacementCurrent() const {
     return placedValid_ && Owner().TransformVersionAsIs() == placedVersion_ &&
-           LocalShapeNumbers() == placedNumbers_;
+           SameNumbers(LocalShapeNumbers(), placedNumbers_);
+  }
+  // Bit for bit: a cheap test, and a NaN left as it was is no change either.
+  static bool SameNumbers(const ShapeNumbers& a, const ShapeNumbers& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(ShapeNumbers)) == 0;
   }
   void Place() const;
   mutable Placement placed_;

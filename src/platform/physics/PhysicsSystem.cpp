@@ -25,20 +25,30 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback
     return self && self->IsActiveAndEnabled() && !self->Owner().IsDestroyRequested();
   };
   if (!receiverLive()) return;
-  // Stays go only to the components that listen for them (most objects have none). The
-  // targets are gathered first, on the stack for the usual handful of components, since a
-  // callback may add or remove components.
+  // Stays go only to the components that listen for them (most objects have none).
   const bool stay = callback == &Component::OnTriggerStay;
   const auto& components = receiver.Get()->Owner().Components();
-  if (stay && std::none_of(components.begin(), components.end(),
-                           [](const auto& component) { return component->HearsTriggerStay(); }))
+  auto hears = [stay](const std::unique_ptr<Component>& component) {
+    return !stay || component->HearsTriggerStay();
+  };
+  const auto firstTarget = std::find_if(components.begin(), components.end(), hears);
+  if (firstTarget == components.end()) return;
+  // A single target (the usual stay) needs no list: nothing runs before its call.
+  if (std::none_of(firstTarget + 1, components.end(), hears)) {
+    Collider* argument = other.Get();
+    Component* component = firstTarget->get();
+    if (!argument || !pairStillOn() || !component->IsActiveAndEnabled()) return;
+    (component->*callback)(*argument);
     return;
+  }
+  // Several targets are gathered first, on the stack for the usual handful of components,
+  // since a callback may add or remove components.
   constexpr size_t kInline = 16;
   std::array<Ref<Component>, kInline> inlineTargets;
   std::vector<Ref<Component>> moreTargets;
   size_t count = 0;
   for (const auto& component : components) {
-    if (stay && !component->HearsTriggerStay()) continue;
+    if (!hears(component)) continue;
     if (count < kInline)
       inlineTargets[count] = Ref<Component>(component.get());
     else
