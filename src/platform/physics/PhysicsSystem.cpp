@@ -240,6 +240,7 @@ void PhysicsSystem::FindContacts() {
   auto byKey = [](const Contact& a, const Contact& b) {
     return KeyLess(a.firstId, a.secondId, b.firstId, b.secondId);
   };
+  if (fresh_.empty()) return;
   std::sort(fresh_.begin(), fresh_.end(), byKey);
   merged_.clear();
   std::merge(found_.begin(), found_.end(), fresh_.begin(), fresh_.end(),
