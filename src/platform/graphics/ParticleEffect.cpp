@@ -69,9 +69,11 @@ void ParticleEffect::Update() {
 }
 
 void ParticleEffect::Emit(int count) {
-  const Vec3 origin = Owner().Position();
   const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
   count = std::min(count, room);
+  // Most frames of a steady rate owe no particle: the emitter's place is not even asked for.
+  if (count <= 0) return;
+  const Vec3 origin = Owner().Position();
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = origin + InsideUnitBall() * shapeRadius;
