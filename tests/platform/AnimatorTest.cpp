@@ -176,6 +176,28 @@ TEST_F(AnimatorRun, AStillPoseIsWrittenAgainOnlyWhereSomethingElseMovedIt) {
   EXPECT_NEAR(arm->LocalPosition().z, posed.z + 1.0f, 1e-3f);
 }
 
+TEST_F(AnimatorRun, RotationOffsetsTurnTheRestPoseAsEulerAnglesDo) {
+  // About one axis, two or all three, with zero and negative angles: the pose is the rest
+  // rotation times the offset's Euler rotation, to the bit.
+  const Vec3 offsets[] = {Vec3(0, 0, 0),    Vec3(30, 0, 0),  Vec3(0, -45, 0),  Vec3(0, 0, 12.5f),
+                          Vec3(20, 0, -35), Vec3(0, 70, 10), Vec3(-15, 25, 0), Vec3(5, -60, 170)};
+  const platform::Quat rest = platform::FromEuler(Vec3(10, 20, 30));
+  for (const Vec3& offset : offsets) {
+    GameObject& puppet = *run.Scene().Create("Turner");
+    GameObject& part = *run.Scene().Create("Arm", &puppet);
+    part.SetLocalRotation(rest);
+    auto* turner = puppet.AddComponent<Animator>();
+    turner->clips = {Clip("Hold", 1, true, {Track("rotation", {{0, offset}})})};
+    turner->states = {{"Hold", "Hold", 1, "", ""}};
+    run.RunFor(kFrame);
+    const platform::Quat expected = glm::normalize(rest * platform::FromEuler(offset));
+    const platform::Quat posed = part.LocalRotation();
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(posed[i], expected[i])
+          << "offset " << offset.x << " " << offset.y << " " << offset.z << ", component " << i;
+  }
+}
+
 TEST_F(AnimatorRun, WritesToUnknownParametersAreIgnoredAndReportedOnce) {
   const size_t before = run.lines.size();
   animator->SetBool(Id("dance"), true);

@@ -41,6 +41,24 @@ bool Same(float a, float b) {
   return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
+// FromEuler for an animated offset, which mostly turns about one or two axes: the factor of a
+// zero angle is the identity, and a product with the identity changes no bit, so it is left
+// out (the same order, Y then X then Z, and the same rounding as FromEuler otherwise).
+Quat EulerOffset(const Vec3& degrees) {
+  Quat turn = Identity();
+  bool turned = false;
+  auto about = [&](float angle, const Vec3& axis) {
+    if (angle == 0) return;
+    const Quat factor = glm::angleAxis(angle * kDegToRad, axis);
+    turn = turned ? turn * factor : factor;
+    turned = true;
+  };
+  about(degrees.y, Vec3(0, 1, 0));
+  about(degrees.x, Vec3(1, 0, 0));
+  about(degrees.z, Vec3(0, 0, 1));
+  return glm::normalize(turn);
+}
+
 // Where in the clip a state that has played for seconds stands.
 float ClipTime(const AnimationClip& clip, float seconds) {
   if (clip.length <= 0) return 0;
@@ -430,7 +448,7 @@ void Animator::WriteBinding(Binding& binding, GameObject& target) {
   }
   switch (binding.property) {
     case 0:
-      target.SetLocalRotation(binding.restRotation * FromEuler(binding.value));
+      target.SetLocalRotation(binding.restRotation * EulerOffset(binding.value));
       binding.writtenRotation = target.LocalRotation();
       break;
     case 1:
