@@ -135,6 +135,25 @@ TEST_F(AnimatorRun, ATriggerIsSpentByTheTransitionItFires) {
   EXPECT_EQ(animator->currentState, "Rest");  // by exit time, not by the trigger again
 }
 
+TEST_F(AnimatorRun, AStateThatHasStoodLongLeavesAsSoonAsItsConditionHolds) {
+  // Rest waits for no exit time: frame after frame nothing fires, until a parameter changes,
+  // whether through a setter or written into the list directly.
+  run.RunFor(1.0);
+  animator->SetTrigger(Id("hop"));
+  run.RunFor(kFrame);
+  EXPECT_EQ(animator->currentState, "Hop");
+  run.RunFor(1.0);
+  ASSERT_EQ(animator->currentState, "Rest");
+  animator->SetTrigger(Id("hop"));  // the same trigger again, after it was spent
+  run.RunFor(kFrame);
+  EXPECT_EQ(animator->currentState, "Hop");
+  run.RunFor(1.0);
+  ASSERT_EQ(animator->currentState, "Rest");
+  animator->parameters[0].value = 1;  // "wave"
+  run.RunFor(kFrame);
+  EXPECT_EQ(animator->currentState, "Wave");
+}
+
 TEST_F(AnimatorRun, EventsFireOncePerPassOfTheirClip) {
   animator->SetTrigger(Id("hop"));
   run.RunFor(1.0);

@@ -202,6 +202,25 @@ void Animator::Link() {
     if (!link.fromAny && link.from >= 0)
       stateLinks_[static_cast<size_t>(link.from)].exits.push_back(static_cast<int>(i));
   }
+  for (StateLink& state : stateLinks_)
+    for (const int i : state.exits)
+      if (transitions[static_cast<size_t>(i)].exitTime >= 0) state.timed = true;
+  heldState_ = -1;
+}
+
+bool Animator::TransitionsHeld() const {
+  if (heldState_ < 0 || heldState_ != state_ || stateLinks_[static_cast<size_t>(state_)].timed)
+    return false;
+  if (heldValues_.size() != parameters.size()) return false;
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (!Same(parameters[i].value, heldValues_[i])) return false;
+  return true;
+}
+
+void Animator::HoldTransitions() {
+  heldState_ = state_;
+  heldValues_.resize(parameters.size());
+  for (size_t i = 0; i < parameters.size(); ++i) heldValues_[i] = parameters[i].value;
 }
 
 void Animator::Bind() {
@@ -349,18 +368,28 @@ void Animator::Advance(float dt) {
     return clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
   }();
   const float normalised = length > 0 ? stateTime_ / length : 1.0f;
-  // Those from "Any" first, then this state's own; the first that fires wins.
-  for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
-    const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
-    const TransitionLink& link = transitionLinks_[static_cast<size_t>(i)];
-    const int target = link.to;
-    if (target < 0 || (link.fromAny && target == state_)) continue;
-    if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
-    if (transition.exitTime < 0 && transition.conditions.empty()) continue;
-    if (!ConditionsHold(transition, link)) continue;
-    ConsumeTriggers(link);
-    EnterState(target, transition.duration);
-    break;
+  // Those from "Any" first, then this state's own; the first that fires wins. Conditions read
+  // only the parameters: in a state with no exit time, the same values as when none fired
+  // fire none again.
+  if (!TransitionsHeld()) {
+    bool fired = false;
+    for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
+      const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
+      const TransitionLink& link = transitionLinks_[static_cast<size_t>(i)];
+      const int target = link.to;
+      if (target < 0 || (link.fromAny && target == state_)) continue;
+      if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
+      if (transition.exitTime < 0 && transition.conditions.empty()) continue;
+      if (!ConditionsHold(transition, link)) continue;
+      ConsumeTriggers(link);
+      EnterState(target, transition.duration);
+      fired = true;
+      break;
+    }
+    if (fired)
+      heldState_ = -1;
+    else
+      HoldTransitions();
   }
 
   const AnimatorState& state = states[static_cast<size_t>(state_)];
