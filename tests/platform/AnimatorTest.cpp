@@ -2,6 +2,8 @@
 // objects, cross-fades, blends and clip events.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../support/GameRun.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/TypeRegistry.h"
@@ -193,6 +195,37 @@ TEST_F(AnimatorRun, AStillPoseIsWrittenAgainOnlyWhereSomethingElseMovedIt) {
   animator->SetFloat(Id("speed"), 0.5f);
   run.RunFor(kFrame);
   EXPECT_NEAR(arm->LocalPosition().z, posed.z + 1.0f, 1e-3f);
+}
+
+TEST_F(AnimatorRun, AStillPoseIsPutBackHoweverThePartWasMoved) {
+  run.RunFor(0.5);
+  const Vec3 posed = arm->LocalPosition();
+  GameObject* holder = run.Scene().Create("Holder");
+  holder->SetPosition(Vec3(5, 0, 0));
+  struct Case {
+    const char* how;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"its local position", [&] { arm->SetLocalPosition(Vec3(9, 9, 9)); }},
+      {"its world position", [&] { arm->SetPosition(Vec3(-4, 7, 1)); }},
+      {"its local position, to where it already stands", [&] { arm->SetLocalPosition(posed); }},
+      {"a new parent that keeps it where it stood",
+       [&] {
+         GameObject* puppet = arm->Parent();
+         arm->SetParent(holder);
+         arm->SetParent(puppet);
+         arm->SetLocalPosition(arm->LocalPosition() + Vec3(0, 1, 0));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.move();
+    run.RunFor(kFrame);
+    EXPECT_EQ(arm->LocalPosition(), posed);
+    run.RunFor(kFrame);
+    EXPECT_EQ(arm->LocalPosition(), posed);
+  }
 }
 
 TEST_F(AnimatorRun, RotationOffsetsTurnTheRestPoseAsEulerAnglesDo) {

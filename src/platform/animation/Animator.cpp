@@ -436,8 +436,12 @@ void Animator::ApplyPose() {
   // The same times, weight and fade pose the same values: only parts that someone else moved
   // since need writing again.
   if (hasPosed_ && key == posed_) {
-    for (Binding& binding : bindings_)
-      if (GameObject* target = binding.target.Get()) WriteBinding(binding, *target);
+    for (Binding& binding : bindings_) {
+      GameObject* target = binding.target.Get();
+      if (!target || (binding.written && target->LocalPoseWrites() == binding.writtenPoseWrites))
+        continue;
+      WriteBinding(binding, *target);
+    }
     return;
   }
   posed_ = key;
@@ -470,10 +474,15 @@ void Animator::ApplyPose() {
 
 void Animator::WriteBinding(Binding& binding, GameObject& target) {
   if (binding.written && binding.value == binding.writtenValue) {
+    // Nobody has written the part since: it stands exactly as this binding left it.
+    if (target.LocalPoseWrites() == binding.writtenPoseWrites) return;
     const bool untouched = binding.property == 0 ? target.LocalRotation() == binding.writtenRotation
                            : binding.property == 1 ? target.LocalPosition() == binding.writtenVector
                                                    : target.LocalScale() == binding.writtenVector;
-    if (untouched) return;
+    if (untouched) {
+      binding.writtenPoseWrites = target.LocalPoseWrites();
+      return;
+    }
   }
   switch (binding.property) {
     case 0:
@@ -491,6 +500,7 @@ void Animator::WriteBinding(Binding& binding, GameObject& target) {
   }
   binding.written = true;
   binding.writtenValue = binding.value;
+  binding.writtenPoseWrites = target.LocalPoseWrites();
 }
 
 }  // namespace platform

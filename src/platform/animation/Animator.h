@@ -211,6 +211,7 @@ class Animator : public Component {
     Vec3 writtenValue{0, 0, 0};
     Vec3 writtenVector{0, 0, 0};
     Quat writtenRotation{1, 0, 0, 0};
+    uint32_t writtenPoseWrites = 0;  // the target's count of pose writes after ours
   };
   // Names resolved to indices once, when the animator binds (-1: not there); the transitions'
   // shape (which wait for an exit time) is read then too.
