@@ -29,8 +29,8 @@ int OpenRegular(const std::string& path, int flags, std::string* error, mode_t m
     ::close(fd);
     return -1;
   }
-  // Regular files never block; later writes and reads go as usual.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Regular files never block; later writes go as usual (reads ignore the flag on them).
+  if ((flags & O_ACCMODE) != O_RDONLY) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
