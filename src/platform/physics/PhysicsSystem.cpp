@@ -292,6 +292,9 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
     }
   }
   contacts_.swap(found_);
+  // Every pair entered or staying is in the table now, until a callback (an exit's too)
+  // ends one.
+  const uint64_t erasedBefore = contactsErased_;
 
   // Callbacks may move, disable, destroy or create anything; the lists above are snapshots
   // and each pair is checked again before its callbacks run.
@@ -300,9 +303,7 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
     DeliverExit(contact);
     DeliverPendingExits();
   }
-  const uint64_t erasedBefore = contactsErased_;
   auto deliverBothWays = [this, erasedBefore](const Contact& contact, Callback callback) {
-    // Every pair delivered here is in the table until a callback ends one.
     auto stillOn = [this, &contact, erasedBefore] {
       return contactsErased_ == erasedBefore || HasContact(contact.firstId, contact.secondId);
     };
