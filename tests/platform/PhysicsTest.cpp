@@ -704,6 +704,28 @@ class StayCounter : public Component {
   void OnTriggerStay(Collider&) override { ++stays; }
 };
 
+TEST_F(PhysicsTest, AStayListenerAddedDuringAStepHearsTheStaysLeftInIt) {
+  // The player stands in two zones. The first zone's listener gives the second zone, which
+  // has none yet, a listener of its own: that one hears the second zone's stay at once.
+  Box("ZoneA", {0, 0, 0}, true);
+  GameObject* zoneB = world.Create("ZoneB");
+  zoneB->SetPosition({1.8f, 0, 0});
+  zoneB->AddComponent<BoxCollider>()->isTrigger = true;
+  GameObject* playerObject = world.Create("Player");
+  playerObject->SetPosition({0.9f, 0, 0});
+  const SphereCollider* player = playerObject->AddComponent<SphereCollider>();
+  Step(2);
+  StayCounter* counter = nullptr;
+  world.FindByName("ZoneA")->GetComponent<ContactLog>()->onStay = [&](Collider& other) {
+    if (&other == player && !counter) counter = zoneB->AddComponent<StayCounter>();
+  };
+  EXPECT_EQ(Step(), Events{"ZoneA.Stay(Player)"});
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->stays, 1);
+  Step(2);
+  EXPECT_EQ(counter->stays, 3);
+}
+
 TEST_F(PhysicsTest, ASettledStepAllocatesNothing) {
   // A zone with the player standing in it (a stay every step), and a row of counters.
   GameObject* zone = world.Create("Zone");
