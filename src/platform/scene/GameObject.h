@@ -90,6 +90,10 @@ class GameObject : public Object {
     LocalToWorld();
     return transformVersion_;
   }
+  // The version as it stands, without bringing the matrix up to date: equal to a version
+  // that TransformVersion gave exactly while nothing has moved since. For checks made at
+  // every step, where the matrix is only wanted once something moved.
+  uint64_t TransformVersionAsIs() const { return transformVersion_; }
 
   // --- transform (world)
   Vec3 Position() const;
