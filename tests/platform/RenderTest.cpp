@@ -168,6 +168,41 @@ TEST_F(RenderSceneTest, TheLabelIsDrawnInsideItsRectangleOverTheScene) {
   EXPECT_EQ(picture.CountIn(below, white), 0);
 }
 
+// The browser's start: the first frame is drawn with the sky's and the UI's programs only.
+// Drawing what is ready, it leaves the models out until their programs are built; made to
+// wait, it builds them and shows the whole scene at once. From the second frame on the
+// scene is complete either way.
+TEST_F(RenderSceneTest, FirstFrameFirstLeavesTheModelsOutOfTheFirstFrameOnlyWhenAllowed) {
+  const Vec2 box = OnScreen({0, 0.75f, 0});
+  const Rgb boxColour = FromColor(MaterialNamed("Box").color);
+  const Rect label = Scene().FindByName("Label")->GetComponent<RectTransform>()->ScreenRect();
+  const auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+  struct Case {
+    bool drawWhatIsReady;
+    bool modelsInTheFirstFrame;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(c.drawWhatIsReady ? "drawing what is ready" : "waiting");
+    Renderer renderer;
+    RendererOptions options;
+    options.firstFrameFirst = true;
+    ASSERT_TRUE(renderer.Init(kAssets, options));
+    renderer.SetDrawWhatIsReady(c.drawWhatIsReady);
+    const auto draw = [&] {
+      renderer.Render(Scene(), target_.Framebuffer(), kWidth, kHeight);
+      return Picture{target_.ReadPixels(), kWidth, kHeight};
+    };
+    const Picture first = draw();
+    EXPECT_EQ(renderer.Stats().meshInstances > 0, c.modelsInTheFirstFrame);
+    EXPECT_EQ(Near(first.AtCanvas(box), boxColour, 70), c.modelsInTheFirstFrame)
+        << first.AtCanvas(box);
+    EXPECT_GT(first.CountIn(label, white), 400) << "the label, in the first frame already";
+    const Picture second = draw();
+    EXPECT_GT(renderer.Stats().meshInstances, 0);
+    EXPECT_TRUE(Near(second.AtCanvas(box), boxColour, 70)) << second.AtCanvas(box);
+  }
+}
+
 TEST_F(RenderSceneTest, TheBadgeIsARoundShapeNotItsRectangle) {
   const Picture picture = Draw();
   const Rect rect = Scene().FindByName("Badge")->GetComponent<RectTransform>()->ScreenRect();
