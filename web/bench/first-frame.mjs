@@ -12,12 +12,14 @@ import { serve, launch, openPhone, until, snapshot } from '../tools/browser.mjs'
 // The size-optimised site, as players get it.
 const siteDir = process.env.SALON_WEB_SITE || fileURLToPath(new URL('../../build/web', import.meta.url));
 
-const option = (name, fallback) => {
+const text = (name, fallback) => {
   const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+  return at > 0 ? process.argv[at + 1] : fallback;
 };
+const option = (name, fallback) => Number(text(name, fallback));
 const loads = option('--loads', 5);
 const seconds = option('--seconds', 20);
+const query = text('--query', '?scene=1');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const site = await serve(siteDir);
@@ -29,7 +31,7 @@ for (let i = 0; i < loads; ++i) {
     document.addEventListener('salon-first-frame', () =>
       requestAnimationFrame(() => { window.salonOnScreen = performance.now(); }));
   });
-  await page.goto(site.url + '?scene=1');
+  await page.goto(site.url + query);
   await page.waitForFunction(() => window.salonOnScreen !== undefined, null, { timeout: 60000 });
   const [first, onScreen, marks] = await page.evaluate(() => [window.salonFirstFrame,
     window.salonOnScreen, performance.getEntriesByType('mark').map((m) => `${m.name} ${m.startTime.toFixed(0)}`)]);
