@@ -20,13 +20,20 @@
   // Each file's share of the bar, by its expected size (the real one once it is known).
   const files = { 'salon.wasm': 0, 'salon.data': 0 };
   const loaded = {}, total = {};
+  // Drawn once a frame however many pieces arrive.
+  let barDue = false;
   function progress() {
-    let got = 0, all = 0;
-    for (const name in files) {
-      got += loaded[name] || 0;
-      all += total[name] || 1;
-    }
-    bar.style.width = Math.min(100, (100 * got) / Math.max(all, 1)).toFixed(1) + '%';
+    if (barDue) return;
+    barDue = true;
+    requestAnimationFrame(() => {
+      barDue = false;
+      let got = 0, all = 0;
+      for (const name in files) {
+        got += loaded[name] || 0;
+        all += total[name] || 1;
+      }
+      bar.style.width = Math.min(100, (100 * got) / Math.max(all, 1)).toFixed(1) + '%';
+    });
   }
   // The file's bytes as they arrive, counted on the bar.
   async function download(name) {
@@ -111,8 +118,13 @@
     onAbort: () => fail('The game stopped unexpectedly. Reloading the page starts it again.'),
   };
 
-  // The files are on their way (the page asked for them first) while this browser is asked
-  // whether it can draw the game at all.
+  // A browser without WebGL2 at all hears so at once; one that has it switched off hears it
+  // from the game, which asks for its context first thing (a test context here would cost
+  // the start as much again).
+  if (typeof WebGL2RenderingContext === 'undefined') {
+    fail('This browser cannot draw the game: it needs WebGL2, which is missing or switched off.');
+    return;
+  }
   const arrived = (name) => 'A file of the game did not arrive (' + name + '). Check the connection and reload.';
   const game = compileGame();
   game.then(() => performance.mark('salon-compiled'), () => fail(arrived('salon.wasm')));
@@ -122,11 +134,6 @@
     return {};
   };
   const data = download('salon.data').then((response) => response.arrayBuffer());
-  data.catch(() => {});
-  if (!document.createElement('canvas').getContext('webgl2')) {
-    fail('This browser cannot draw the game: it needs WebGL2, which is missing or switched off.');
-    return;
-  }
   // The data file is read as soon as salon.js runs; the page fetched salon.js meanwhile.
   data.then(
     (bytes) => {

@@ -78,7 +78,8 @@ class WebHost {
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
       Log::EngineError("this browser cannot draw with WebGL2");
-      PageFailed("This browser cannot draw the game (WebGL2 is missing or switched off).");
+      PageFailed(
+          "This browser cannot draw the game: it needs WebGL2, which is missing or switched off.");
       return false;
     }
     emscripten_webgl_make_context_current(context_);
