@@ -87,6 +87,23 @@ void BM_PhysicsStep300(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep300)->Unit(benchmark::kMicrosecond);
 
+// Most steps of a day: the same 300 colliders standing still, the player walking through
+// them (in and out of zones, past counters). Only the player's pairs need a test.
+void BM_PhysicsStepSettled300(benchmark::State& state) {
+  Salon salon;
+  GameObject* player = salon.world.Create("Player");
+  player->AddComponent<CapsuleCollider>()->radius = 0.35f;
+  PhysicsSystem physics;
+  int step = 0;
+  for (auto _ : state) {
+    const float angle = static_cast<float>(step++) * 0.01f;
+    player->SetPosition({10 + std::cos(angle) * 6, 0.5f, 8 + std::sin(angle) * 6});
+    physics.PhysicsStep(salon.world, kStep);
+  }
+  state.counters["contacts"] = static_cast<double>(physics.ContactCount());
+}
+BENCHMARK(BM_PhysicsStepSettled300)->Unit(benchmark::kMicrosecond);
+
 // The player's move each frame, sliding among the same 300 colliders.
 void BM_CharacterMove300(benchmark::State& state) {
   Salon salon;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 #include "core/UIManager.h"
@@ -525,6 +527,12 @@ void Autoplayer::BuildGrid() {
           break;
         }
     }
+  const int width = gridWidth_ + 2;
+  walls_.assign(static_cast<size_t>(width * (gridDepth_ + 2)), 1);
+  for (int z = 0; z < gridDepth_; ++z)
+    std::copy_n(blocked_.begin() + z * gridWidth_, gridWidth_,
+                walls_.begin() + (z + 1) * width + 1);
+  wallsAndPieces_.clear();
 }
 
 bool Autoplayer::InZone(const Vec3& point) const {
@@ -570,11 +578,12 @@ Vec3 Autoplayer::NearestFree(const Vec3& point) const {
 }
 
 void Autoplayer::MarkPiecesToAvoid(const GameObject* except) {
-  avoid_.assign(blocked_.size(), 0);
+  wallsAndPieces_ = walls_;
   World* world = Owner().GetWorld();
   if (!world || gridWidth_ == 0) return;
   // The player's trigger reaches 0.9 m; the piece rides on while the path is walked.
   const float side = 1.3f, ahead = 1.6f, behind = 0.5f;
+  const int width = gridWidth_ + 2;
   for (Collectable* piece : world->FindObjectsOfType<Collectable>()) {
     if (!piece->isMoving || piece->isCollected || &piece->Owner() == except) continue;
     const Vec3 at = piece->Owner().Position();
@@ -593,116 +602,119 @@ void Autoplayer::MarkPiecesToAvoid(const GameObject* except) {
     const int z1 =
         std::min(gridDepth_ - 1, cell(std::ceil((zHi - gridMin_.y) / cell_), gridDepth_));
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) avoid_[static_cast<size_t>(z * gridWidth_ + x)] = 1;
+      for (int x = x0; x <= x1; ++x)
+        wallsAndPieces_[static_cast<size_t>((z + 1) * width + x + 1)] = 1;
   }
 }
 
+// A* over the grid, eight ways with no corners cut. Which of several equally short ways it
+// takes is settled by the order it looks at cells in: the least cost plus estimate first,
+// then the lowest cell number, and a cell's neighbours in the order of kSteps.
 std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool avoidPieces) const {
   if (gridWidth_ == 0) return {to};
-  if (avoidPieces && avoid_.size() != blocked_.size()) avoidPieces = false;
-  auto closed = [&](int x, int z) {
-    return Blocked(x, z) || (avoidPieces && avoid_[static_cast<size_t>(z * gridWidth_ + x)]);
-  };
+  if (avoidPieces && wallsAndPieces_.size() != walls_.size()) avoidPieces = false;
+  const uint8_t* const closed = avoidPieces ? wallsAndPieces_.data() : walls_.data();
   auto cellOf = [&](const Vec3& p) {
     const Vec3 free = NearestFree(p);
     return std::pair<int, int>{CellIndex(free.x, gridMin_.x, gridWidth_),
                                CellIndex(free.z, gridMin_.y, gridDepth_)};
   };
   const std::pair<int, int> startCell = cellOf(from), goalCell = cellOf(to);
-  const int sx = startCell.first, sz = startCell.second;
   const int gx = goalCell.first, gz = goalCell.second;
-  const int total = gridWidth_ * gridDepth_;
+  const int width = gridWidth_ + 2;
+  const int total = width * (gridDepth_ + 2);
   Search& search = search_;
-  if (search.stamp.size() != static_cast<size_t>(total)) {
-    search.cost.assign(static_cast<size_t>(total), 0);
-    search.came.assign(static_cast<size_t>(total), -1);
-    search.stamp.assign(static_cast<size_t>(total), 0);
+  if (search.nodes.size() != static_cast<size_t>(total)) {
+    search.nodes.assign(static_cast<size_t>(total), Node{0, 0, -1, 0});
     search.number = 0;
   }
+  const int cells = gridWidth_ * gridDepth_;
   if (search.distancesWidth != gridWidth_ ||
-      search.distances.size() != static_cast<size_t>(total)) {
+      search.distances.size() != static_cast<size_t>(cells)) {
     // hypot reads the sizes of its arguments only, so one table serves every goal.
     search.distancesWidth = gridWidth_;
-    search.distances.resize(static_cast<size_t>(total));
+    search.distances.resize(static_cast<size_t>(cells));
     for (int dz = 0; dz < gridDepth_; ++dz)
       for (int dx = 0; dx < gridWidth_; ++dx)
         search.distances[static_cast<size_t>(dz * gridWidth_ + dx)] =
             std::hypot(static_cast<float>(dx), static_cast<float>(dz));
   }
   if (++search.number == 0) {
-    std::fill(search.stamp.begin(), search.stamp.end(), 0);
+    for (Node& node : search.nodes) node.stamp = 0;
     search.number = 1;
   }
   const uint32_t number = search.number;
-  auto cost = [&](int index) {
-    const size_t i = static_cast<size_t>(index);
-    return search.stamp[i] == number ? search.cost[i] : std::numeric_limits<float>::max();
-  };
-  auto came = [&](int index) {
-    const size_t i = static_cast<size_t>(index);
-    return search.stamp[i] == number ? search.came[i] : -1;
-  };
-  auto reach = [&](int index, float through, int from) {
-    const size_t i = static_cast<size_t>(index);
-    search.stamp[i] = number;
-    search.cost[i] = through;
-    search.came[i] = from;
-  };
-  using Entry = std::pair<float, int>;
-  std::vector<Entry>& frontier = search.frontier;
-  frontier.clear();
-  const auto later = std::greater<Entry>();
-  const int start = sz * gridWidth_ + sx, goal = gz * gridWidth_ + gx;
-  reach(start, 0, -1);
-  frontier.push_back({0, start});
-  auto heuristic = [&](int index) {
-    const int dx = std::abs(index % gridWidth_ - gx), dz = std::abs(index / gridWidth_ - gz);
+  Node* const nodes = search.nodes.data();
+  // Cells here are numbered on the bordered grid: (x, z) of the salon's is x + 1, z + 1.
+  auto estimate = [&](int x, int z) {
+    const int dx = std::abs(x - 1 - gx), dz = std::abs(z - 1 - gz);
     return search.distances[static_cast<size_t>(dz * gridWidth_ + dx)];
   };
+  auto key = [](float f, int cell) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return static_cast<uint64_t>(bits) << 32 | static_cast<uint32_t>(cell);
+  };
+  std::vector<uint64_t>& frontier = search.frontier;
+  frontier.clear();
+  const auto later = std::greater<uint64_t>();
+  const int start = (startCell.second + 1) * width + startCell.first + 1;
+  const int goal = (gz + 1) * width + gx + 1;
+  nodes[start] = {0, estimate(startCell.first + 1, startCell.second + 1), -1, number};
+  frontier.push_back(key(0, start));
   static const int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
                                    {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int offsets[8];
+  for (int i = 0; i < 8; ++i) offsets[i] = kSteps[i][1] * width + kSteps[i][0];
   while (!frontier.empty()) {
     std::pop_heap(frontier.begin(), frontier.end(), later);
-    const Entry top = frontier.back();
+    const uint64_t top = frontier.back();
     frontier.pop_back();
-    const int current = top.second;
+    const int current = static_cast<int>(top & 0xffffffffu);
     if (current == goal) break;
-    const float here = cost(current);
+    const Node& node = nodes[current];
+    const float here = node.cost;
+    float queued = 0;
+    const uint32_t queuedBits = static_cast<uint32_t>(top >> 32);
+    std::memcpy(&queued, &queuedBits, sizeof queued);
     // A cell reached more cheaply since this entry was queued has been searched from already,
     // at that cost: from here it would find nothing cheaper.
-    if (here + heuristic(current) < top.first) continue;
-    const int x = current % gridWidth_, z = current / gridWidth_;
-    for (const auto& step : kSteps) {
-      const int nx = x + step[0], nz = z + step[1];
-      if (closed(nx, nz)) continue;
+    if (here + node.estimate < queued) continue;
+    const int x = current % width, z = current / width;
+    for (int i = 0; i < 8; ++i) {
+      const int next = current + offsets[i];
+      if (closed[next]) continue;
       // No cutting corners past furniture.
-      if (step[0] != 0 && step[1] != 0 && (closed(x + step[0], z) || closed(x, z + step[1])))
+      if (i >= 4 && (closed[current + kSteps[i][0]] || closed[current + kSteps[i][1] * width]))
         continue;
-      const int next = nz * gridWidth_ + nx;
-      const float stepCost = (step[0] != 0 && step[1] != 0) ? 1.4142f : 1.0f;
-      const float newCost = here + stepCost;
-      if (newCost < cost(next)) {
-        reach(next, newCost, current);
-        frontier.push_back({newCost + heuristic(next), next});
-        std::push_heap(frontier.begin(), frontier.end(), later);
-      }
+      const float newCost = here + (i >= 4 ? 1.4142f : 1.0f);
+      Node& reached = nodes[next];
+      const bool seen = reached.stamp == number;
+      if (seen && !(newCost < reached.cost)) continue;
+      if (!seen) reached.estimate = estimate(x + kSteps[i][0], z + kSteps[i][1]);
+      reached.cost = newCost;
+      reached.came = current;
+      reached.stamp = number;
+      frontier.push_back(key(newCost + reached.estimate, next));
+      std::push_heap(frontier.begin(), frontier.end(), later);
     }
   }
+  auto came = [&](int cell) { return nodes[cell].stamp == number ? nodes[cell].came : -1; };
   if (came(goal) < 0 && goal != start)
     return avoidPieces ? FindPath(from, to, false) : std::vector<Vec3>{to};
   // Walk back, keeping only the corners.
-  std::vector<Vec3> cells;
+  std::vector<Vec3> path;
   for (int at = goal; at != -1 && at != start; at = came(at))
-    cells.push_back(
-        {gridMin_.x + (at % gridWidth_) * cell_, 0, gridMin_.y + (at / gridWidth_) * cell_});
-  std::reverse(cells.begin(), cells.end());
+    path.push_back(
+        {gridMin_.x + (at % width - 1) * cell_, 0, gridMin_.y + (at / width - 1) * cell_});
+  std::reverse(path.begin(), path.end());
   std::vector<Vec3> corners;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (i + 1 < cells.size() && i > 0) {
-      const Vec3 a = cells[i] - cells[i - 1], b = cells[i + 1] - cells[i];
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (i + 1 < path.size() && i > 0) {
+      const Vec3 a = path[i] - path[i - 1], b = path[i + 1] - path[i];
       if (glm::length(a - b) < 1e-3f) continue;  // straight on
     }
-    corners.push_back(cells[i]);
+    corners.push_back(path[i]);
   }
   if (!corners.empty())
     corners.back() = Flat(to);

@@ -88,16 +88,25 @@ class Autoplayer : public platform::Component {
   int gridWidth_ = 0, gridDepth_ = 0;
   float cell_ = 0.25f;
   std::vector<uint8_t> blocked_;
-  // Cells near a belt piece, marked afresh at every plan.
-  std::vector<uint8_t> avoid_;
-  // The grid search's working memory, kept between searches: a cell's cost and the cell it is
-  // reached from count only when stamped with the current search's number.
+  // The search's copies of the grid, with a closed border one cell wide all round so that no
+  // step leaves them (a cell (x, z) is at (z + 1) * (gridWidth_ + 2) + x + 1): the furniture,
+  // and the furniture with the cells near a belt piece, marked afresh at every plan.
+  std::vector<uint8_t> walls_;
+  std::vector<uint8_t> wallsAndPieces_;
+  // The grid search's working memory, kept between searches: a cell counts only when stamped
+  // with the current search's number.
+  struct Node {
+    float cost;      // of the cheapest way found to it
+    float estimate;  // of the way on to the goal
+    int came;        // the cell it is reached from
+    uint32_t stamp;
+  };
   struct Search {
-    std::vector<float> cost;
-    std::vector<int> came;
-    std::vector<uint32_t> stamp;
+    std::vector<Node> nodes;
     uint32_t number = 0;
-    std::vector<std::pair<float, int>> frontier;  // a heap, least first
+    // A heap, least first, of a cell's cost plus estimate (its bits: for floats that are not
+    // negative their order) above the cell's number, which breaks ties as a pair would.
+    std::vector<uint64_t> frontier;
     // The straight-line distance to the goal by the cells between, |dx| x |dz|.
     std::vector<float> distances;
     int distancesWidth = 0;

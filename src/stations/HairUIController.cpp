@@ -61,8 +61,18 @@ void HairUIController::Start() {
 
 void HairUIController::LateUpdate() {
   if (!lookAt) return;
-  if (platform::GameObject* target = lookTarget.Get())
-    Owner().LookAt(target->Position(), platform::Vec3(0, 0, 1));
+  platform::GameObject* target = lookTarget.Get();
+  if (!target) return;
+  platform::GameObject& self = Owner();
+  const platform::Vec3 from = self.Position(), to = target->Position();
+  const platform::GameObject* parent = self.Parent();
+  const platform::Quat parentTurn = parent ? parent->Rotation() : platform::Identity();
+  if (faced_ && from == facing_.from && to == facing_.to && parentTurn == facing_.parentTurn &&
+      self.LocalRotation() == facing_.turn)
+    return;
+  self.LookAt(to, platform::Vec3(0, 0, 1));
+  faced_ = true;
+  facing_ = {from, to, parentTurn, self.LocalRotation()};
 }
 
 bool HairUIController::CompairHair(int32_t hairIndex, int32_t colorIndex) const {

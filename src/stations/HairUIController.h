@@ -57,6 +57,18 @@ class HairUIController : public platform::Component {
   void CloseUI();
   // Plays one of the disappointed emojis, at random.
   void OpenBadEmoji();
+
+ private:
+  // What the bubble last turned to face from, and the turn it took: the same places and the
+  // same turn of its parent give the same turn again, and a still bubble is left alone.
+  struct Facing {
+    platform::Vec3 from{0, 0, 0};
+    platform::Vec3 to{0, 0, 0};
+    platform::Quat parentTurn{1, 0, 0, 0};
+    platform::Quat turn{1, 0, 0, 0};
+  };
+  bool faced_ = false;
+  Facing facing_;
 };
 
 }  // namespace salon

@@ -1,10 +1,12 @@
 // A table's cycle in the salon scene: the call, the seating, the delivery or the timeout, and
 // the release, with the chair's spins; and the patience countdown on its own.
 #include <cmath>
+#include <functional>
 
 #include "CustomerFixture.h"
 #include "platform/ui/Text.h"
 #include "stations/DetectPlayer.h"
+#include "stations/HairUIController.h"
 
 namespace customertest {
 namespace {
@@ -119,6 +121,43 @@ TEST_F(TableRun, ACustomerWhosePatienceRunsOutLeavesSadWithBadHairAndIsCounted) 
   EXPECT_LT(*goes, *counted);
   EXPECT_FALSE(run.TimeOf("Throw Animation!"));
   EXPECT_TRUE(run.Scene().FindObjectsOfType<salon::Money>().empty());
+}
+
+TEST_F(TableRun, TheWishBubbleKeepsFacingTheCameraWhateverTurnsOrMovesIt) {
+  ASSERT_TRUE(RunUntilStatus(Status::WaitingHair, 30));
+  run.RunFor(0.5);
+  const salon::HairUIController& wish = *Table()._customerController->_hairUIController;
+  GameObject& bubble = wish.Owner();
+  GameObject& customer = *bubble.Parent();
+  const GameObject& camera = *wish.lookTarget;
+  auto facesCamera = [&] {
+    const platform::Vec3 toCamera = glm::normalize(camera.Position() - bubble.Position());
+    return glm::dot(bubble.Forward(), toCamera) > 0.9999f;
+  };
+  ASSERT_TRUE(wish.lookAt);
+  EXPECT_TRUE(facesCamera());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing (it stands still)", [] {}},
+      {"the bubble turned by someone else",
+       [&] {
+         bubble.SetLocalRotation(platform::FromEuler({0, 90, 0}));
+       }},
+      {"the customer turned",
+       [&] {
+         customer.SetRotation(platform::FromEuler({0, 45, 0}));
+       }},
+      {"the customer moved", [&] { customer.SetPosition(customer.Position() + Vec3(1, 0, 0.5f)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    run.RunFor(kFrame);
+    EXPECT_TRUE(facesCamera());
+  }
 }
 
 class CountdownRun : public ::testing::Test {

@@ -2,6 +2,8 @@
 // objects, cross-fades, blends and clip events.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../support/GameRun.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/TypeRegistry.h"
@@ -135,6 +137,25 @@ TEST_F(AnimatorRun, ATriggerIsSpentByTheTransitionItFires) {
   EXPECT_EQ(animator->currentState, "Rest");  // by exit time, not by the trigger again
 }
 
+TEST_F(AnimatorRun, AStateThatHasStoodLongLeavesAsSoonAsItsConditionHolds) {
+  // Rest waits for no exit time: frame after frame nothing fires, until a parameter changes,
+  // whether through a setter or written into the list directly.
+  run.RunFor(1.0);
+  animator->SetTrigger(Id("hop"));
+  run.RunFor(kFrame);
+  EXPECT_EQ(animator->currentState, "Hop");
+  run.RunFor(1.0);
+  ASSERT_EQ(animator->currentState, "Rest");
+  animator->SetTrigger(Id("hop"));  // the same trigger again, after it was spent
+  run.RunFor(kFrame);
+  EXPECT_EQ(animator->currentState, "Hop");
+  run.RunFor(1.0);
+  ASSERT_EQ(animator->currentState, "Rest");
+  animator->parameters[0].value = 1;  // "wave"
+  run.RunFor(kFrame);
+  EXPECT_EQ(animator->currentState, "Wave");
+}
+
 TEST_F(AnimatorRun, EventsFireOncePerPassOfTheirClip) {
   animator->SetTrigger(Id("hop"));
   run.RunFor(1.0);
@@ -174,6 +195,59 @@ TEST_F(AnimatorRun, AStillPoseIsWrittenAgainOnlyWhereSomethingElseMovedIt) {
   animator->SetFloat(Id("speed"), 0.5f);
   run.RunFor(kFrame);
   EXPECT_NEAR(arm->LocalPosition().z, posed.z + 1.0f, 1e-3f);
+}
+
+TEST_F(AnimatorRun, AStillPoseIsPutBackHoweverThePartWasMoved) {
+  run.RunFor(0.5);
+  const Vec3 posed = arm->LocalPosition();
+  GameObject* holder = run.Scene().Create("Holder");
+  holder->SetPosition(Vec3(5, 0, 0));
+  struct Case {
+    const char* how;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"its local position", [&] { arm->SetLocalPosition(Vec3(9, 9, 9)); }},
+      {"its world position", [&] { arm->SetPosition(Vec3(-4, 7, 1)); }},
+      {"its local position, to where it already stands", [&] { arm->SetLocalPosition(posed); }},
+      {"a new parent that keeps it where it stood",
+       [&] {
+         GameObject* puppet = arm->Parent();
+         arm->SetParent(holder);
+         arm->SetParent(puppet);
+         arm->SetLocalPosition(arm->LocalPosition() + Vec3(0, 1, 0));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.move();
+    run.RunFor(kFrame);
+    EXPECT_EQ(arm->LocalPosition(), posed);
+    run.RunFor(kFrame);
+    EXPECT_EQ(arm->LocalPosition(), posed);
+  }
+}
+
+TEST_F(AnimatorRun, RotationOffsetsTurnTheRestPoseAsEulerAnglesDo) {
+  // About one axis, two or all three, with zero and negative angles: the pose is the rest
+  // rotation times the offset's Euler rotation, to the bit.
+  const Vec3 offsets[] = {Vec3(0, 0, 0),    Vec3(30, 0, 0),  Vec3(0, -45, 0),  Vec3(0, 0, 12.5f),
+                          Vec3(20, 0, -35), Vec3(0, 70, 10), Vec3(-15, 25, 0), Vec3(5, -60, 170)};
+  const platform::Quat rest = platform::FromEuler(Vec3(10, 20, 30));
+  for (const Vec3& offset : offsets) {
+    GameObject& puppet = *run.Scene().Create("Turner");
+    GameObject& part = *run.Scene().Create("Arm", &puppet);
+    part.SetLocalRotation(rest);
+    auto* turner = puppet.AddComponent<Animator>();
+    turner->clips = {Clip("Hold", 1, true, {Track("rotation", {{0, offset}})})};
+    turner->states = {{"Hold", "Hold", 1, "", ""}};
+    run.RunFor(kFrame);
+    const platform::Quat expected = glm::normalize(rest * platform::FromEuler(offset));
+    const platform::Quat posed = part.LocalRotation();
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(posed[i], expected[i])
+          << "offset " << offset.x << " " << offset.y << " " << offset.z << ", component " << i;
+  }
 }
 
 TEST_F(AnimatorRun, WritesToUnknownParametersAreIgnoredAndReportedOnce) {

@@ -35,12 +35,17 @@ class ContactLog : public Component {
   Events* events = nullptr;
   // Run after noting an enter (a pickup, a trash bin...).
   std::function<void(Collider& other)> onEnter;
+  // Run after noting a stay.
+  std::function<void(Collider& other)> onStay;
 
   void OnTriggerEnter(Collider& other) override {
     Note("Enter", other);
     if (onEnter) onEnter(other);
   }
-  void OnTriggerStay(Collider& other) override { Note("Stay", other); }
+  void OnTriggerStay(Collider& other) override {
+    Note("Stay", other);
+    if (onStay) onStay(other);
+  }
   void OnTriggerExit(Collider& other) override { Note("Exit", other); }
   void OnCollisionEnter(Collider& other) override { Note("Collide", other); }
 
@@ -122,6 +127,68 @@ TEST_F(PhysicsTest, CallbacksGoInInstanceOrderWithExitsBeforeEnters) {
   player->Owner().SetPosition({3, 0, 0});
   EXPECT_EQ(Step(), (Events{"ZoneA.Exit(Player)", "Player.Exit(ZoneA)", "ZoneB.Enter(Player)",
                             "Player.Enter(ZoneB)"}));
+}
+
+TEST_F(PhysicsTest, AStayThatEndsAPairKeepsItsLaterStaysFromBeingHeard) {
+  // Two pieces lie in a zone; the zone's first listener, hearing piece A stay, takes a piece
+  // away. Whatever pair ended hears an exit (the zone only) and no stay after it, whether
+  // the zone has one listener or two.
+  struct Case {
+    const char* name;
+    bool takesA;       // else B, whose pair is told later in the step
+    bool deactivates;  // else its collider is disabled
+    int listeners;
+    Events expected;
+  };
+  const Case cases[] = {
+      {"B deactivated",
+       false,
+       true,
+       1,
+       {"Zone.Stay(PieceA)", "Zone.Exit(PieceB)", "PieceA.Stay(Zone)"}},
+      {"B's collider disabled",
+       false,
+       false,
+       2,
+       {"Zone.Stay(PieceA)", "Zone.Stay(PieceA)", "Zone.Exit(PieceB)", "Zone.Exit(PieceB)",
+        "PieceA.Stay(Zone)"}},
+      {"A deactivated",
+       true,
+       true,
+       1,
+       {"Zone.Stay(PieceA)", "Zone.Exit(PieceA)", "Zone.Stay(PieceB)", "PieceB.Stay(Zone)"}},
+      {"A's collider disabled, two listeners",
+       true,
+       false,
+       2,
+       {"Zone.Stay(PieceA)", "Zone.Exit(PieceA)", "Zone.Exit(PieceA)", "Zone.Stay(PieceB)",
+        "Zone.Stay(PieceB)", "PieceB.Stay(Zone)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+    if (c.listeners == 2) zone->Owner().AddComponent<ContactLog>()->events = &events;
+    SphereCollider* pieceA = Ball("PieceA", {0.2f, 0, 0});
+    SphereCollider* pieceB = Ball("PieceB", {-0.2f, 0, 0});
+    Step(2);
+    Collider* taken = c.takesA ? pieceA : pieceB;
+    bool done = false;
+    zone->Owner().GetComponent<ContactLog>()->onStay = [&](Collider& other) {
+      if (done || &other != pieceA) return;
+      done = true;
+      if (c.deactivates)
+        taken->Owner().SetActive(false);
+      else
+        taken->SetEnabled(false);
+    };
+    EXPECT_EQ(Step(), c.expected);
+    // Only the pair that is left stays on: each of the zone's listeners and the piece.
+    EXPECT_EQ(Step().size(), c.listeners + 1u);
+    world.Destroy(zone->Owner());
+    world.Destroy(pieceA->Owner());
+    world.Destroy(pieceB->Owner());
+    Flush();
+  }
 }
 
 TEST_F(PhysicsTest, CollidersOnTheSameObjectNeverPair) {

@@ -347,6 +347,58 @@ TEST(WorldTest, AChildsTransformVersionMovesOnWithEveryMoveOfItsParent) {
   EXPECT_EQ(basket->TransformVersion(), seen) << "nothing moved";
 }
 
+// The physics step checks every collider's version as it stands, without its matrix: any
+// move since a TransformVersion must show, however many moves came in between unread.
+TEST(WorldTest, TheVersionAsItStandsTellsEveryMoveSinceTheLastVersionAskedFor) {
+  struct Case {
+    const char* name;
+    void (*move)(GameObject& room, GameObject& cart, GameObject& basket);
+    bool moved;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&, GameObject&) {}, false},
+      {"itself",
+       [](GameObject&, GameObject&, GameObject& b) {
+         b.SetLocalPosition({3, 0, 0});
+       },
+       true},
+      {"its parent",
+       [](GameObject&, GameObject& c, GameObject&) {
+         c.SetPosition({4, 0, 0});
+       },
+       true},
+      {"the top, twice unread",
+       [](GameObject& r, GameObject&, GameObject&) {
+         r.SetLocalScale(Vec3(2));
+         r.SetLocalEulerAngles({0, 90, 0});
+       },
+       true},
+      {"itself, then its parent",
+       [](GameObject&, GameObject& c, GameObject& b) {
+         b.SetLocalRotation(FromEuler({0, 30, 0}));
+         c.SetLocalPosition({0, 1, 0});
+       },
+       true},
+      {"a new parent", [](GameObject& r, GameObject&, GameObject& b) { b.SetParent(&r, false); },
+       true},
+      {"its position read, nothing moved",
+       [](GameObject&, GameObject&, GameObject& b) { (void)b.Position(); }, false},
+  };
+  for (const Case& c : cases) {
+    World world;
+    GameObject* room = world.Create("Room");
+    GameObject* cart = world.Create("Cart", room);
+    GameObject* basket = world.Create("Basket", cart);
+    // An earlier move left unread, as a step finds most objects.
+    room->SetPosition({1, 0, 0});
+    const uint64_t seen = basket->TransformVersion();
+    EXPECT_EQ(basket->TransformVersionAsIs(), seen) << c.name;
+    c.move(*room, *cart, *basket);
+    EXPECT_EQ(basket->TransformVersionAsIs() != seen, c.moved) << c.name;
+    EXPECT_EQ(basket->TransformVersion(), basket->TransformVersionAsIs()) << c.name;
+  }
+}
+
 TEST(WorldTest, AWorldRotationFollowsEveryTurnAboveItWhetherReadBetweenOrNot) {
   World world;
   GameObject* room = world.Create("Room");

@@ -41,6 +41,24 @@ bool Same(float a, float b) {
   return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
+// FromEuler for an animated offset, which mostly turns about one or two axes: the factor of a
+// zero angle is the identity, and a product with the identity changes no bit, so it is left
+// out (the same order, Y then X then Z, and the same rounding as FromEuler otherwise).
+Quat EulerOffset(const Vec3& degrees) {
+  Quat turn = Identity();
+  bool turned = false;
+  auto about = [&](float angle, const Vec3& axis) {
+    if (angle == 0) return;
+    const Quat factor = glm::angleAxis(angle * kDegToRad, axis);
+    turn = turned ? turn * factor : factor;
+    turned = true;
+  };
+  about(degrees.y, Vec3(0, 1, 0));
+  about(degrees.x, Vec3(1, 0, 0));
+  about(degrees.z, Vec3(0, 0, 1));
+  return glm::normalize(turn);
+}
+
 // Where in the clip a state that has played for seconds stands.
 float ClipTime(const AnimationClip& clip, float seconds) {
   if (clip.length <= 0) return 0;
@@ -184,6 +202,25 @@ void Animator::Link() {
     if (!link.fromAny && link.from >= 0)
       stateLinks_[static_cast<size_t>(link.from)].exits.push_back(static_cast<int>(i));
   }
+  for (StateLink& state : stateLinks_)
+    for (const int i : state.exits)
+      if (transitions[static_cast<size_t>(i)].exitTime >= 0) state.timed = true;
+  heldState_ = -1;
+}
+
+bool Animator::TransitionsHeld() const {
+  if (heldState_ < 0 || heldState_ != state_ || stateLinks_[static_cast<size_t>(state_)].timed)
+    return false;
+  if (heldValues_.size() != parameters.size()) return false;
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (!Same(parameters[i].value, heldValues_[i])) return false;
+  return true;
+}
+
+void Animator::HoldTransitions() {
+  heldState_ = state_;
+  heldValues_.resize(parameters.size());
+  for (size_t i = 0; i < parameters.size(); ++i) heldValues_[i] = parameters[i].value;
 }
 
 void Animator::Bind() {
@@ -331,18 +368,28 @@ void Animator::Advance(float dt) {
     return clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
   }();
   const float normalised = length > 0 ? stateTime_ / length : 1.0f;
-  // Those from "Any" first, then this state's own; the first that fires wins.
-  for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
-    const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
-    const TransitionLink& link = transitionLinks_[static_cast<size_t>(i)];
-    const int target = link.to;
-    if (target < 0 || (link.fromAny && target == state_)) continue;
-    if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
-    if (transition.exitTime < 0 && transition.conditions.empty()) continue;
-    if (!ConditionsHold(transition, link)) continue;
-    ConsumeTriggers(link);
-    EnterState(target, transition.duration);
-    break;
+  // Those from "Any" first, then this state's own; the first that fires wins. Conditions read
+  // only the parameters: in a state with no exit time, the same values as when none fired
+  // fire none again.
+  if (!TransitionsHeld()) {
+    bool fired = false;
+    for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
+      const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
+      const TransitionLink& link = transitionLinks_[static_cast<size_t>(i)];
+      const int target = link.to;
+      if (target < 0 || (link.fromAny && target == state_)) continue;
+      if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
+      if (transition.exitTime < 0 && transition.conditions.empty()) continue;
+      if (!ConditionsHold(transition, link)) continue;
+      ConsumeTriggers(link);
+      EnterState(target, transition.duration);
+      fired = true;
+      break;
+    }
+    if (fired)
+      heldState_ = -1;
+    else
+      HoldTransitions();
   }
 
   const AnimatorState& state = states[static_cast<size_t>(state_)];
@@ -389,8 +436,12 @@ void Animator::ApplyPose() {
   // The same times, weight and fade pose the same values: only parts that someone else moved
   // since need writing again.
   if (hasPosed_ && key == posed_) {
-    for (Binding& binding : bindings_)
-      if (GameObject* target = binding.target.Get()) WriteBinding(binding, *target);
+    for (Binding& binding : bindings_) {
+      GameObject* target = binding.target.Get();
+      if (!target || (binding.written && target->LocalPoseWrites() == binding.writtenPoseWrites))
+        continue;
+      WriteBinding(binding, *target);
+    }
     return;
   }
   posed_ = key;
@@ -423,14 +474,19 @@ void Animator::ApplyPose() {
 
 void Animator::WriteBinding(Binding& binding, GameObject& target) {
   if (binding.written && binding.value == binding.writtenValue) {
+    // Nobody has written the part since: it stands exactly as this binding left it.
+    if (target.LocalPoseWrites() == binding.writtenPoseWrites) return;
     const bool untouched = binding.property == 0 ? target.LocalRotation() == binding.writtenRotation
                            : binding.property == 1 ? target.LocalPosition() == binding.writtenVector
                                                    : target.LocalScale() == binding.writtenVector;
-    if (untouched) return;
+    if (untouched) {
+      binding.writtenPoseWrites = target.LocalPoseWrites();
+      return;
+    }
   }
   switch (binding.property) {
     case 0:
-      target.SetLocalRotation(binding.restRotation * FromEuler(binding.value));
+      target.SetLocalRotation(binding.restRotation * EulerOffset(binding.value));
       binding.writtenRotation = target.LocalRotation();
       break;
     case 1:
@@ -444,6 +500,7 @@ void Animator::WriteBinding(Binding& binding, GameObject& target) {
   }
   binding.written = true;
   binding.writtenValue = binding.value;
+  binding.writtenPoseWrites = target.LocalPoseWrites();
 }
 
 }  // namespace platform

@@ -211,8 +211,10 @@ class Animator : public Component {
     Vec3 writtenValue{0, 0, 0};
     Vec3 writtenVector{0, 0, 0};
     Quat writtenRotation{1, 0, 0, 0};
+    uint32_t writtenPoseWrites = 0;  // the target's count of pose writes after ours
   };
-  // Names resolved to indices once, when the animator binds (-1: not there).
+  // Names resolved to indices once, when the animator binds (-1: not there); the transitions'
+  // shape (which wait for an exit time) is read then too.
   enum class ConditionMode : uint8_t { Set, Unset, Greater, Less, Never };
   struct ConditionLink {
     int parameter = -1;
@@ -232,6 +234,8 @@ class Animator : public Component {
     // The transitions that may leave this state, in the order they are tried: those from
     // "Any", then its own.
     std::vector<int> exits;
+    // One of them waits for an exit time: time alone may fire it.
+    bool timed = false;
   };
   // A clip's track ready to pose: the binding it drives, and its value when it has at most one
   // key (then every time samples the same).
@@ -264,6 +268,9 @@ class Animator : public Component {
   bool ConditionsHold(const AnimatorTransition& transition, const TransitionLink& link) const;
   void ConsumeTriggers(const TransitionLink& link);
   void EnterState(int state, float fade);
+  // No transition can fire: the state and the parameter values stand as when none fired last.
+  bool TransitionsHeld() const;
+  void HoldTransitions();
   void FireEvents(const AnimationClip& clip, float from, float to);
   void ApplyPose();
   void Bind();
@@ -279,6 +286,8 @@ class Animator : public Component {
   PoseKey posed_;
   bool hasPosed_ = false;
   std::vector<StateLink> stateLinks_;
+  int heldState_ = -1;
+  std::vector<float> heldValues_;
   std::vector<TransitionLink> transitionLinks_;
   std::vector<ParameterSlot> slots_;
   std::vector<int32_t> warnedIds_;

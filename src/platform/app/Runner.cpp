@@ -187,6 +187,7 @@ void RunHeadless(Engine& engine, const RunOptions& options) {
 }
 
 int CommandLineError(const std::string& error) {
+  Log::FlushEcho();
   std::fprintf(stderr, "salon: %s\n%s\n", error.c_str(), kUsageLine);
   return 2;
 }
@@ -201,6 +202,7 @@ int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessH
   }
   if (options.validate) {
     const int problems = ValidateAssets(options.engine.assetsDir, stdout);
+    Log::FlushEcho();
     if (problems > 0) {
       std::fprintf(stderr, "salon --validate: %d problem%s in %s\n", problems,
                    problems == 1 ? "" : "s", options.engine.assetsDir.c_str());

@@ -11,11 +11,23 @@
 namespace platform {
 
 namespace {
+// Lines for standard error wait here, so that a busy day writes them a few kilobytes at a
+// time rather than one system call each; warnings and errors go at once.
+constexpr size_t kEchoBatch = 8192;
+
 struct LogState {
   FILE* file = nullptr;
   bool echo = true;
   int engineErrors = 0;
   std::function<void(Log::Level, const std::string&)> listener;
+  std::string echoed;
+  ~LogState() { WriteEcho(); }
+  void WriteEcho() {
+    if (echoed.empty()) return;
+    std::fwrite(echoed.data(), 1, echoed.size(), stderr);
+    std::fflush(stderr);
+    echoed.clear();
+  }
 };
 LogState& state() {
   static LogState s;
@@ -39,7 +51,12 @@ void Log::Write(Level level, const std::string& message) {
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "%.3f %llu %c ", Time::NowPrecise(),
                 static_cast<unsigned long long>(Time::FrameCount()), LevelLetter(level));
-  if (s.echo) std::fprintf(stderr, "%s%s\n", prefix, message.c_str());
+  if (s.echo) {
+    s.echoed += prefix;
+    s.echoed += message;
+    s.echoed += '\n';
+    if (level != Level::Info || s.echoed.size() >= kEchoBatch) s.WriteEcho();
+  }
   if (s.file) {
     std::fprintf(s.file, "%s%s\n", prefix, message.c_str());
     // A warning or an error may come just before a crash: it must be on the disk.
@@ -69,12 +86,18 @@ void Log::Flush() {
   if (state().file) std::fflush(state().file);
 }
 
+void Log::FlushEcho() {
+  state().WriteEcho();
+}
+
 void Log::CloseFile() {
+  state().WriteEcho();
   if (state().file) std::fclose(state().file);
   state().file = nullptr;
 }
 
 void Log::SetEchoToStderr(bool echo) {
+  state().WriteEcho();
   state().echo = echo;
 }
 int Log::EngineErrorCount() {

@@ -1,5 +1,7 @@
 // Log: the engine log. Every line goes to standard error and, with --log FILE, to FILE as
 //   <game time, 3 decimals> <frame> <I|W|E> <message>
+// Lines for standard error are gathered and written a few kilobytes at a time, at once for a
+// warning or an error, and at the end of the run (FlushEcho writes them now).
 // Errors the engine itself reports (bad scene data, a failed write) are counted apart from
 // the game's own error lines: a headless run exits non-zero only for the former.
 #pragma once
@@ -29,6 +31,9 @@ class Log {
   // Hands the file's buffered lines to the system (the engine does it every frame; warnings
   // and errors go at once).
   static void Flush();
+  // Writes the lines gathered for standard error (hosts that show a window do it every
+  // frame, so that a player running from a terminal sees them as they come).
+  static void FlushEcho();
   static void SetEchoToStderr(bool echo);
   static int EngineErrorCount();
   static void ResetCounts();

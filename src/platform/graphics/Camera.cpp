@@ -81,14 +81,14 @@ Vec3 ScreenProjection::ToScreen(const Vec3& world) const {
 
 Vec3 ScreenProjection::ToWorld(const Vec3& screen) const {
   const float ndcX = screen.x / canvas.x * 2 - 1, ndcY = screen.y / canvas.y * 2 - 1;
-  const float halfHeight = halfHeightPerDepth > 0 ? screen.z * halfHeightPerDepth
-                                                  : orthographicHalfHeight;
+  const float halfHeight =
+      halfHeightPerDepth > 0 ? screen.z * halfHeightPerDepth : orthographicHalfHeight;
   return Vec3(inverseView * Vec4(ndcX * halfHeight * aspect, ndcY * halfHeight, screen.z, 1));
 }
 
 float ScreenProjection::UnitsAt(float depth) const {
-  const float halfHeight = halfHeightPerDepth > 0 ? depth * halfHeightPerDepth
-                                                  : orthographicHalfHeight;
+  const float halfHeight =
+      halfHeightPerDepth > 0 ? depth * halfHeightPerDepth : orthographicHalfHeight;
   return 2 * halfHeight / canvas.y;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/base/Time.h"
 #include "platform/scene/GameObject.h"
@@ -32,21 +33,57 @@ void ParticleEffect::OnDisable() {
   Clear();
 }
 
-void ParticleEffect::Update() {
-  const float dt = Time::DeltaTime();
-  // Age and move what is alive; drop what has lived its time.
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
+namespace {
+// A long-lived effect that nobody draws still catches up now and then, so the frames kept
+// stay few.
+constexpr size_t kMaxSteps = 256;
+}  // namespace
+
+void ParticleEffect::Clear() {
+  particles_.clear();
+  firstStep_.clear();
+  steps_.clear();
+}
+
+void ParticleEffect::CatchUp() const {
+  const auto stepCount = static_cast<uint32_t>(steps_.size());
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
+    const uint32_t first = std::exchange(firstStep_[i], 0);  // the kept steps are all taken now
+    if (first >= stepCount) continue;  // born since the last frame stepped: nothing to take
+    for (uint32_t s = first; s < stepCount; ++s) {
+      p.velocity += steps_[s].gravity * steps_[s].dt;
+      p.position += p.velocity * steps_[s].dt;
+    }
     const float t = p.lifetime > 0 ? std::min(1.0f, p.age / p.lifetime) : 1.0f;
-    const Color tint = Lerp(Color{}, endColor, t);
+    const Color tint = Lerp(Color{}, steppedEndColor_, t);
     p.color = {p.startColor.r * tint.r, p.startColor.g * tint.g, p.startColor.b * tint.b,
                p.startColor.a * tint.a};
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  steps_.clear();
+}
+
+void ParticleEffect::Update() {
+  const float dt = Time::DeltaTime();
+  // Age what is alive and drop what has lived its time; its motion waits for a reader.
+  if (!particles_.empty()) {
+    if (steps_.size() >= kMaxSteps) CatchUp();
+    steps_.push_back({dt, gravity});
+    steppedEndColor_ = endColor;
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+      particles_[i].age += dt;
+      if (particles_[i].age >= particles_[i].lifetime) continue;
+      if (kept != i) {
+        particles_[kept] = particles_[i];
+        firstStep_[kept] = firstStep_[i];
+      }
+      ++kept;
+    }
+    particles_.resize(kept);
+    firstStep_.resize(kept);
+    if (particles_.empty()) steps_.clear();
+  }
 
   if (!playing_) {
     // Nothing alive and nothing to emit: no frame changes anything until Play.
@@ -69,9 +106,11 @@ void ParticleEffect::Update() {
 }
 
 void ParticleEffect::Emit(int count) {
-  const Vec3 origin = Owner().Position();
   const int room = std::max(0, maxParticles - static_cast<int>(particles_.size()));
   count = std::min(count, room);
+  // Most frames of a steady rate owe no particle: the emitter's place is not even asked for.
+  if (count <= 0) return;
+  const Vec3 origin = Owner().Position();
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = origin + InsideUnitBall() * shapeRadius;
@@ -83,6 +122,7 @@ void ParticleEffect::Emit(int count) {
     p.size = startSize;
     p.startColor = p.color = startColor;
     particles_.push_back(p);
+    firstStep_.push_back(static_cast<uint32_t>(steps_.size()));
   }
 }
 

@@ -10,6 +10,10 @@
 //
 // Randomness comes from the effect's own generator, seeded from its instance id: effects are
 // cosmetic and must never shift the game's seeded draws.
+//
+// Only ages are kept up every frame (they decide which particles die, and so how many may
+// come); where a particle flew and how it faded is worked out when someone reads Particles(),
+// step by step with each frame's time and gravity, so a headless day never pays for it.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +79,7 @@ class ParticleEffect : public Component {
   // Stops emitting; live particles play out their lifetime.
   void Stop();
   // Removes every live particle.
-  void Clear() { particles_.clear(); }
+  void Clear();
   // Emitting (between Play and Stop, or the end of a non-looping duration).
   bool IsPlaying() const { return playing_; }
   // Emitting, or particles still alive.
@@ -83,7 +87,10 @@ class ParticleEffect : public Component {
   // Applies to particles emitted from now on (a dye effect takes the dye's colour).
   void SetStartColor(const Color& color) { startColor = color; }
 
-  const std::vector<Particle>& Particles() const { return particles_; }
+  const std::vector<Particle>& Particles() const {
+    if (!steps_.empty()) CatchUp();
+    return particles_;
+  }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -94,7 +101,19 @@ class ParticleEffect : public Component {
   float NextUnit();  // in [0, 1)
   Vec3 InsideUnitBall();
 
-  std::vector<Particle> particles_;
+  // The frames whose motion the particles have still to take, and for each particle the
+  // first of them it takes (those born later skip the earlier ones).
+  struct Step {
+    float dt;
+    Vec3 gravity;
+  };
+  void CatchUp() const;
+
+  mutable std::vector<Particle> particles_;
+  mutable std::vector<uint32_t> firstStep_;
+  mutable std::vector<Step> steps_;
+  // The fade of the last frame stepped: colours follow from it and a particle's age.
+  Color steppedEndColor_;
   Pcg32 random_;
   bool playing_ = false;
   float playTime_ = 0;

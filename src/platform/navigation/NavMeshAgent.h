@@ -69,6 +69,9 @@ class NavMeshAgent : public Component {
   int backendId_ = -1;
   // Why its sizes were refused (logged once); it stands until they are sound again.
   std::string refusedFor_;
+  // The sizes last found sound, when they were.
+  NavAgentParams fitParams_;
+  bool fitChecked_ = false;
   // The settings last handed to the backend, and where the last step found the agent.
   NavAgentParams sentParams_;
   Vec3 stepPosition_{0, 0, 0};

@@ -248,7 +248,12 @@ void NavigationSystem::PlaceAgent(NavMeshAgent& agent) {
 }
 
 bool NavigationSystem::AgentFits(NavMeshAgent& agent) {
-  const std::string problem = CheckAgentParams(ParamsOf(agent, false));
+  // Asked every step: sizes found sound stay so until one of them changes.
+  const NavAgentParams params = ParamsOf(agent, false);
+  if (agent.fitChecked_ && SameParams(params, agent.fitParams_)) return true;
+  const std::string problem = CheckAgentParams(params);
+  agent.fitChecked_ = problem.empty();
+  agent.fitParams_ = params;
   if (problem.empty()) {
     agent.refusedFor_.clear();
     return true;
@@ -300,7 +305,8 @@ void NavigationSystem::Step(float dt) {
   agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
                                [](const Ref<NavMeshAgent>& ref) { return !ref; }),
                 agents_.end());
-  const std::vector<Ref<NavMeshAgent>> agents = agents_;
+  stepAgents_ = agents_;
+  const std::vector<Ref<NavMeshAgent>>& agents = stepAgents_;
   for (const Ref<NavMeshAgent>& ref : agents) {
     NavMeshAgent* agent = ref.Get();
     SyncAgent(*agent);

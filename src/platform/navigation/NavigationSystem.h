@@ -73,6 +73,8 @@ class NavigationSystem : public Subsystem {
 
   std::unique_ptr<NavigationBackend> backend_;
   std::vector<Ref<NavMeshAgent>> agents_;
+  // The agents a step walks over, copied at its start (kept: no allocation every frame).
+  std::vector<Ref<NavMeshAgent>> stepAgents_;
   World* world_ = nullptr;
   bool dirty_ = true;
   bool warnedNoFloor_ = false;

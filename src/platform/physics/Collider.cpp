@@ -47,7 +47,7 @@ std::vector<Collider*> Collider::AllEnabled(const World& world) {
 void Collider::Place() const {
   const uint64_t version = Owner().TransformVersion();
   const ShapeNumbers numbers = LocalShapeNumbers();
-  if (placedValid_ && version == placedVersion_ && numbers == placedNumbers_) return;
+  if (placedValid_ && version == placedVersion_ && SameNumbers(numbers, placedNumbers_)) return;
   placed_.shape = WorldShape();
   placed_.bounds = placed_.shape.WorldBounds();
   // Sizes multiplied up through the hierarchy past the world's range (or NaN) would poison

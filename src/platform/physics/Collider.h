@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/Bounds.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 
 namespace platform {
 
@@ -43,7 +45,7 @@ class Collider : public Component {
     Bounds bounds;
   };
   const Placement& Placed() const {
-    Place();
+    if (!PlacementCurrent()) Place();
     return placed_;
   }
   const CollisionShape& PlacedShape() const { return Placed().shape; }
@@ -77,6 +79,16 @@ class Collider : public Component {
   Vec3 WorldCenter(const Frame& frame) const;
 
  private:
+  // Checked inline, since the physics step asks it of every collider: a still object keeps
+  // its version as it is, so the matrix need not be brought up to date to tell.
+  bool PlacementCurrent() const {
+    return placedValid_ && Owner().TransformVersionAsIs() == placedVersion_ &&
+           SameNumbers(LocalShapeNumbers(), placedNumbers_);
+  }
+  // Bit for bit: a cheap test, and a NaN left as it was is no change either.
+  static bool SameNumbers(const ShapeNumbers& a, const ShapeNumbers& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(ShapeNumbers)) == 0;
+  }
   void Place() const;
   mutable Placement placed_;
   mutable ShapeNumbers placedNumbers_{};

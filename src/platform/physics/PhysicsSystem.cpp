@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <tuple>
 
 #include "platform/scene/GameObject.h"
@@ -24,16 +25,30 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback
     return self && self->IsActiveAndEnabled() && !self->Owner().IsDestroyRequested();
   };
   if (!receiverLive()) return;
-  // Stays go only to the components that listen for them (most objects have none). The
-  // targets are gathered first, on the stack for the usual handful of components, since a
-  // callback may add or remove components.
+  // Stays go only to the components that listen for them (most objects have none).
   const bool stay = callback == &Component::OnTriggerStay;
+  const auto& components = receiver.Get()->Owner().Components();
+  auto hears = [stay](const std::unique_ptr<Component>& component) {
+    return !stay || component->HearsTriggerStay();
+  };
+  const auto firstTarget = std::find_if(components.begin(), components.end(), hears);
+  if (firstTarget == components.end()) return;
+  // A single target (the usual stay) needs no list: nothing runs before its call.
+  if (std::none_of(firstTarget + 1, components.end(), hears)) {
+    Collider* argument = other.Get();
+    Component* component = firstTarget->get();
+    if (!argument || !pairStillOn() || !component->IsActiveAndEnabled()) return;
+    (component->*callback)(*argument);
+    return;
+  }
+  // Several targets are gathered first, on the stack for the usual handful of components,
+  // since a callback may add or remove components.
   constexpr size_t kInline = 16;
   std::array<Ref<Component>, kInline> inlineTargets;
   std::vector<Ref<Component>> moreTargets;
   size_t count = 0;
-  for (const auto& component : receiver->Owner().Components()) {
-    if (stay && !component->HearsTriggerStay()) continue;
+  for (const auto& component : components) {
+    if (!hears(component)) continue;
     if (count < kInline)
       inlineTargets[count] = Ref<Component>(component.get());
     else
@@ -43,7 +58,8 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback
   for (size_t i = 0; i < count; ++i) {
     const Ref<Component>& target = i < kInline ? inlineTargets[i] : moreTargets[i - kInline];
     Collider* argument = other.Get();
-    if (!argument || !receiverLive() || !pairStillOn()) return;
+    // Nothing has run since the receiver was checked above when the first target is due.
+    if (!argument || (i > 0 && !receiverLive()) || !pairStillOn()) return;
     Component* component = target.Get();
     if (!component || !component->IsActiveAndEnabled()) continue;
     (component->*callback)(*argument);
@@ -70,6 +86,7 @@ constexpr size_t kDirectTests = 2048;
 void PhysicsSystem::OnSceneUnloading(World&) {
   // The whole scene goes at once; nobody is left to hear about exits.
   contacts_.clear();
+  ++contactsErased_;
   pendingExits_.clear();
   entries_.clear();
   colliders_.clear();
@@ -107,11 +124,16 @@ void PhysicsSystem::UpdateSet(const World& world) {
         entry.placements = entries_[old].placements;
         entry.trigger = entries_[old].trigger;
         entry.seen = entries_[old].seen;
+        entry.bounds = entries_[old].bounds;
       }
     }
     spareEntries_.push_back(entry);
   }
   entries_.swap(spareEntries_);
+  for (Contact& contact : contacts_) {
+    contact.firstEntry = EntryIndex(contact.firstId);
+    contact.secondEntry = EntryIndex(contact.secondId);
+  }
   setStale_ = false;
   setWorld_ = world.Serial();
   setRevision_ = revision;
@@ -126,29 +148,35 @@ bool PhysicsSystem::PlaceAll() {
     if (!collider) return false;
     const Collider::Placement& placed = collider->Placed();
     entry.collider = collider;
+    entry.owner = &collider->Owner();
     entry.placed = &placed;
+    const uint64_t placements = collider->Placements();
+    const bool trigger = collider->isTrigger;
+    entry.still =
+        entry.seen && sameOffset && entry.placements == placements && entry.trigger == trigger;
+    if (entry.still) continue;
     // Solid boxes reach out by the contact offset so that near-touching pairs are culled in.
-    entry.bounds = collider->isTrigger ? placed.bounds : placed.bounds.Expanded(contactOffset_);
-    entry.still = entry.seen && sameOffset && entry.placements == collider->Placements() &&
-                  entry.trigger == collider->isTrigger;
-    entry.placements = collider->Placements();
-    entry.trigger = collider->isTrigger;
+    entry.bounds = trigger ? placed.bounds : placed.bounds.Expanded(contactOffset_);
+    entry.placements = placements;
+    entry.trigger = trigger;
     entry.seen = true;
-    if (!entry.still) moving_.push_back(i);
+    moving_.push_back(i);
   }
   seenContactOffset_ = contactOffset_;
   return true;
 }
 
-const PhysicsSystem::Entry* PhysicsSystem::EntryOf(uint64_t id) const {
+uint32_t PhysicsSystem::EntryIndex(uint64_t id) const {
   const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                                    [](const Entry& e, uint64_t key) { return e.id < key; });
-  return it != entries_.end() && it->id == id ? &*it : nullptr;
+  return it != entries_.end() && it->id == id ? static_cast<uint32_t>(it - entries_.begin())
+                                              : kNoEntry;
 }
 
-void PhysicsSystem::TestPair(const Entry& a, const Entry& b) {
-  if (!a.bounds.Intersects(b.bounds)) return;
-  if (&a.collider->Owner() == &b.collider->Owner()) return;
+void PhysicsSystem::TestPair(uint32_t aIndex, uint32_t bIndex) {
+  const Entry& a = entries_[aIndex];
+  const Entry& b = entries_[bIndex];
+  if (a.owner == b.owner) return;
   // The shapes go in the order a sweep along x meets them (the box further left first, then
   // the older collider): the contact offset grows the first one.
   const bool aLeads =
@@ -159,57 +187,73 @@ void PhysicsSystem::TestPair(const Entry& a, const Entry& b) {
   const bool overlapping =
       trigger ? Overlaps(lead, other) : Overlaps(lead.Inflated(contactOffset_), other);
   if (!overlapping) return;
-  const Entry& first = a.id < b.id ? a : b;
-  const Entry& second = a.id < b.id ? b : a;
-  found_.push_back({first.id, second.id, first.ref, second.ref, trigger});
+  const bool aFirst = a.id < b.id;
+  const Entry& first = aFirst ? a : b;
+  const Entry& second = aFirst ? b : a;
+  fresh_.push_back({first.id, second.id, first.ref, second.ref, trigger, aFirst ? aIndex : bIndex,
+                    aFirst ? bIndex : aIndex});
 }
 
 void PhysicsSystem::FindContacts() {
   found_.clear();
+  fresh_.clear();
   // Two colliders that both stand as they stood touch now exactly when they touched then, so
-  // their pair is taken from the last step's table (most of a salon stands still).
+  // their pair is taken from the last step's table (most of a salon stands still). The table
+  // is in key order, and so are the pairs taken from it.
   for (const Contact& contact : contacts_) {
-    const Entry* first = EntryOf(contact.firstId);
-    const Entry* second = EntryOf(contact.secondId);
-    if (first && second && first->still && second->still) found_.push_back(contact);
+    if (contact.firstEntry == kNoEntry || contact.secondEntry == kNoEntry) continue;
+    if (entries_[contact.firstEntry].still && entries_[contact.secondEntry].still)
+      found_.push_back(contact);
   }
-  if (!moving_.empty()) {
-    if (moving_.size() * entries_.size() <= kDirectTests) {
-      for (const uint32_t m : moving_) {
-        for (uint32_t o = 0; o < entries_.size(); ++o) {
-          // A pair of two moving colliders is tested once, from the older side.
-          if (o == m || (!entries_[o].still && o < m)) continue;
-          TestPair(entries_[m], entries_[o]);
-        }
+  if (moving_.empty()) return;
+  const uint32_t count = static_cast<uint32_t>(entries_.size());
+  if (moving_.size() * entries_.size() <= kDirectTests) {
+    for (const uint32_t m : moving_) {
+      const Bounds& box = entries_[m].bounds;
+      for (uint32_t o = 0; o < count; ++o) {
+        const Entry& other = entries_[o];
+        // A pair of two moving colliders is tested once, from the older side.
+        if (o == m || (!other.still && o < m) || !box.Intersects(other.bounds)) continue;
+        TestPair(m, o);
       }
-    } else {
-      // Sort and sweep on x: after sorting by the boxes' left edges, each box only needs
-      // checking against the boxes that start before its right edge.
-      sweepOrder_.clear();
-      for (uint32_t i = 0; i < entries_.size(); ++i)
-        sweepOrder_.push_back({entries_[i].bounds.min.x, i});
-      std::sort(sweepOrder_.begin(), sweepOrder_.end(), [](const SweepKey& a, const SweepKey& b) {
-        return a.left != b.left ? a.left < b.left : a.index < b.index;
-      });
-      for (size_t i = 0; i < sweepOrder_.size(); ++i) {
-        const Entry& a = entries_[sweepOrder_[i].index];
-        for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
-          const Entry& b = entries_[sweepOrder_[j].index];
-          if (b.bounds.min.x > a.bounds.max.x) break;
-          if (!a.still || !b.still) TestPair(a, b);
-        }
+    }
+  } else {
+    // Sort and sweep on x: after sorting by the boxes' left edges, each box only needs
+    // checking against the boxes that start before its right edge.
+    sweepOrder_.clear();
+    for (uint32_t i = 0; i < count; ++i) sweepOrder_.push_back({entries_[i].bounds.min.x, i});
+    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [](const SweepKey& a, const SweepKey& b) {
+      return a.left != b.left ? a.left < b.left : a.index < b.index;
+    });
+    for (size_t i = 0; i < sweepOrder_.size(); ++i) {
+      const uint32_t a = sweepOrder_[i].index;
+      for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
+        const uint32_t b = sweepOrder_[j].index;
+        if (entries_[b].bounds.min.x > entries_[a].bounds.max.x) break;
+        if ((!entries_[a].still || !entries_[b].still) &&
+            entries_[a].bounds.Intersects(entries_[b].bounds))
+          TestPair(a, b);
       }
     }
   }
-  std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) {
+  // The new pairs (each has a moving side, so none is among those taken) join in key order.
+  auto byKey = [](const Contact& a, const Contact& b) {
     return KeyLess(a.firstId, a.secondId, b.firstId, b.secondId);
-  });
+  };
+  if (fresh_.empty()) return;
+  std::sort(fresh_.begin(), fresh_.end(), byKey);
+  merged_.clear();
+  std::merge(found_.begin(), found_.end(), fresh_.begin(), fresh_.end(),
+             std::back_inserter(merged_), byKey);
+  found_.swap(merged_);
 }
 
 void PhysicsSystem::PhysicsStep(World& world, float) {
   UpdateSet(world);
   if (!PlaceAll()) {
-    // A collider went without a word: gather the set afresh.
+    // A collider went without a word: gather the set afresh, and test every pair again (the
+    // colliders placed before the gap already count as seen).
+    for (Entry& entry : entries_) entry.seen = false;
     setStale_ = true;
     UpdateSet(world);
     PlaceAll();
@@ -256,8 +300,12 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
     DeliverExit(contact);
     DeliverPendingExits();
   }
-  auto deliverBothWays = [this](const Contact& contact, Callback callback) {
-    auto stillOn = [this, &contact] { return HasContact(contact.firstId, contact.secondId); };
+  const uint64_t erasedBefore = contactsErased_;
+  auto deliverBothWays = [this, erasedBefore](const Contact& contact, Callback callback) {
+    // Every pair delivered here is in the table until a callback ends one.
+    auto stillOn = [this, &contact, erasedBefore] {
+      return contactsErased_ == erasedBefore || HasContact(contact.firstId, contact.secondId);
+    };
     Deliver(contact.first, contact.second, callback, stillOn);
     DeliverPendingExits();
     Deliver(contact.second, contact.first, callback, stillOn);
@@ -276,7 +324,9 @@ void PhysicsSystem::OnColliderDisabled(Collider& collider) {
   auto involves = [id](const Contact& c) { return c.firstId == id || c.secondId == id; };
   for (const Contact& contact : contacts_)
     if (involves(contact) && contact.trigger) ended.push_back(contact);
-  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(), involves), contacts_.end());
+  const auto kept = std::remove_if(contacts_.begin(), contacts_.end(), involves);
+  if (kept != contacts_.end()) ++contactsErased_;
+  contacts_.erase(kept, contacts_.end());
   // Its pairs are gone from the table: should it come back, they are tested afresh.
   setStale_ = true;
   for (Entry& entry : entries_)
@@ -297,7 +347,7 @@ void PhysicsSystem::DeliverExit(const Contact& contact) {
   Deliver(contact.second, contact.first, &Component::OnTriggerExit, always);
 }
 
-void PhysicsSystem::DeliverPendingExits() {
+void PhysicsSystem::DeliverPendingExitsNow() {
   while (!pendingExits_.empty()) {
     std::vector<Contact> batch;
     batch.swap(pendingExits_);

@@ -58,25 +58,33 @@ class PhysicsSystem : public Subsystem {
                                               bool includeTriggers = true);
 
  private:
+  static constexpr uint32_t kNoEntry = ~uint32_t{0};
   struct Contact {
     uint64_t firstId = 0;  // the lower instance id
     uint64_t secondId = 0;
     Ref<Collider> first;
     Ref<Collider> second;
     bool trigger = false;
+    // Where the two sides stand in the set (kNoEntry once one has left it); kept true
+    // whenever the set changes, so that a step reads them without a search.
+    uint32_t firstEntry = kNoEntry;
+    uint32_t secondEntry = kNoEntry;
   };
-  // One collider of the set. What it was at the last step tells whether it stands still.
+  // One collider of the set, with what the last step saw of it, which tells whether it
+  // stands still.
   struct Entry {
     Ref<Collider> ref;
     uint64_t id = 0;
     uint64_t placements = 0;
     bool trigger = false;
-    bool seen = false;  // placements and trigger hold what the last step saw
+    bool seen = false;  // placements, trigger and bounds hold what a step saw
+    bool still = false;
+    // The box that culls pairs: a solid one reaches out by the contact offset.
+    Bounds bounds;
     // This step's.
     Collider* collider = nullptr;
+    const GameObject* owner = nullptr;
     const Collider::Placement* placed = nullptr;
-    Bounds bounds;
-    bool still = false;
   };
 
   // Brings the set in line with the world when a collider came, went or changed state.
@@ -84,14 +92,18 @@ class PhysicsSystem : public Subsystem {
   // Places every collider of the set for this step; false when one has gone unannounced.
   bool PlaceAll();
   void FindContacts();
-  void TestPair(const Entry& a, const Entry& b);
-  const Entry* EntryOf(uint64_t id) const;
+  void TestPair(uint32_t a, uint32_t b);
+  uint32_t EntryIndex(uint64_t id) const;
   bool HasContact(uint64_t firstId, uint64_t secondId) const;
   void DeliverExit(const Contact& contact);
-  void DeliverPendingExits();
+  void DeliverPendingExits() {
+    if (!pendingExits_.empty()) DeliverPendingExitsNow();
+  }
+  void DeliverPendingExitsNow();
 
   float contactOffset_ = 0.02f;
   std::vector<Contact> contacts_;  // sorted by (firstId, secondId)
+  uint64_t contactsErased_ = 0;    // moves on whenever pairs leave contacts_ between steps
   std::vector<Contact> pendingExits_;
   bool delivering_ = false;
 
@@ -106,7 +118,7 @@ class PhysicsSystem : public Subsystem {
   // Scratch kept between steps, so that a step allocates nothing once the scene has settled.
   std::vector<Entry> spareEntries_;
   std::vector<uint32_t> moving_;
-  std::vector<Contact> found_, exits_, enters_, stays_;
+  std::vector<Contact> found_, fresh_, merged_, exits_, enters_, stays_;
   struct SweepKey {
     float left;  // the box's min.x
     uint32_t index;

@@ -105,6 +105,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     localScale_ = Vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                        parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                        parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    ++localPoseWrites_;
     MarkMoved();
   }
   UpdateActiveInHierarchy();
@@ -128,6 +129,7 @@ Vec3 GameObject::Position() const {
 
 void GameObject::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  ++localPoseWrites_;
   MarkMoved();
 }
 
@@ -143,6 +145,7 @@ Quat GameObject::Rotation() const {
 void GameObject::SetRotation(const Quat& q) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : glm::normalize(q);
+  ++localPoseWrites_;
   MarkMoved();
 }
 

@@ -7,6 +7,7 @@
 // to an object across frames.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -55,23 +56,31 @@ class GameObject : public Object {
   const Vec3& LocalPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
+    ++localPoseWrites_;
     MarkMoved();
   }
   const Quat& LocalRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
+    ++localPoseWrites_;
     MarkMoved();
   }
   Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) {
     localRotation_ = FromEuler(degrees);
+    ++localPoseWrites_;
     MarkMoved();
   }
   const Vec3& LocalScale() const { return localScale_; }
   void SetLocalScale(const Vec3& s) {
     localScale_ = s;
+    ++localPoseWrites_;
     MarkMoved();
   }
+
+  // Counts the writes to the local pose (position, rotation, scale, directly or through the
+  // world ones): the same count, the very same local pose, without comparing it.
+  uint32_t LocalPoseWrites() const { return localPoseWrites_; }
 
   // Differs from the last answer whenever the world transform may have changed since (a move
   // of this object or of an ancestor): what is worked out from the world transform can be
@@ -81,6 +90,10 @@ class GameObject : public Object {
     LocalToWorld();
     return transformVersion_;
   }
+  // The version as it stands, without bringing the matrix up to date: equal to a version
+  // that TransformVersion gave exactly while nothing has moved since. For checks made at
+  // every step, where the matrix is only wanted once something moved.
+  uint64_t TransformVersionAsIs() const { return transformVersion_; }
 
   // --- transform (world)
   Vec3 Position() const;
@@ -186,6 +199,7 @@ class GameObject : public Object {
   mutable Quat worldRotation_ = Identity();
   mutable bool rotationStale_ = true;
   uint64_t transformVersion_ = 0;
+  uint32_t localPoseWrites_ = 0;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/base/Files.h"
+#include "platform/scene/JsonReader.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace platform {
@@ -359,6 +360,7 @@ struct ErrorFinder : nlohmann::json_sax<Json> {
 
 bool SceneLoader::ParseJson(const std::string& text, const std::string& file, Json& out,
                             std::vector<LoadError>& errors) {
+  if (ReadJsonFast(text, out)) return true;
   out = Json::parse(text, nullptr, false);
   if (!out.is_discarded()) return true;
   // Find where it broke, for a message a designer can act on.

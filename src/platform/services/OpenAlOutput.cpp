@@ -13,6 +13,8 @@
 #include <emscripten.h>
 #else
 #include <AL/alext.h>
+
+#include "platform/services/OpenAlFunctions.h"
 #endif
 
 namespace platform {
@@ -68,6 +70,12 @@ ALCcontext* ContextOf(void* context) {
 OpenAlOutput::OpenAlOutput(void* device, bool loopback) : device_(device), loopback_(loopback) {}
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::Open() {
+#ifndef __EMSCRIPTEN__
+  if (!openal::Load()) {
+    Log::Info("Sound: no OpenAL library (libopenal.so.1), playing silently");
+    return nullptr;
+  }
+#endif
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     Log::Info("Sound: no sound device, playing silently");
@@ -88,7 +96,7 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int sampleRate) {
   (void)sampleRate;
   return nullptr;
 #else
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
+  if (!openal::Load() || !alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   if (!openLoopback) return nullptr;

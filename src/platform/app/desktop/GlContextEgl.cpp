@@ -2,12 +2,64 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
 #include "platform/render/Gl.h"
 
+// EGL is opened only when an offscreen context is first made, like GL itself.
+#define SALON_EGL_FUNCTIONS(X) \
+  X(eglBindAPI)                \
+  X(eglCreateContext)          \
+  X(eglDestroyContext)         \
+  X(eglGetProcAddress)         \
+  X(eglInitialize)             \
+  X(eglMakeCurrent)            \
+  X(eglQueryString)            \
+  X(eglTerminate)
+
 namespace platform {
+
+namespace {
+struct EglFunctions {
+#define SALON_EGL_POINTER(name) decltype(&::name) name##_ = nullptr;
+  SALON_EGL_FUNCTIONS(SALON_EGL_POINTER)
+#undef SALON_EGL_POINTER
+};
+EglFunctions egl;
+
+bool LoadEgl(std::string& error) {
+  static bool loaded = false;
+  if (loaded) return true;
+  void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+  if (!library) {
+    error = "cannot load the system's EGL (libEGL.so.1)";
+    return false;
+  }
+#define SALON_EGL_FIND(name)                                                    \
+  egl.name##_ = reinterpret_cast<decltype(egl.name##_)>(dlsym(library, #name)); \
+  if (!egl.name##_) {                                                           \
+    error = "the system's EGL has no " #name;                                   \
+    return false;                                                               \
+  }
+  SALON_EGL_FUNCTIONS(SALON_EGL_FIND)
+#undef SALON_EGL_FIND
+  loaded = true;
+  return true;
+}
+}  // namespace
+
+// clang-format off
+#define eglBindAPI egl.eglBindAPI_
+#define eglCreateContext egl.eglCreateContext_
+#define eglDestroyContext egl.eglDestroyContext_
+#define eglGetProcAddress egl.eglGetProcAddress_
+#define eglInitialize egl.eglInitialize_
+#define eglMakeCurrent egl.eglMakeCurrent_
+#define eglQueryString egl.eglQueryString_
+#define eglTerminate egl.eglTerminate_
+// clang-format on
 
 namespace {
 bool HasExtension(const char* list, const char* name) {
@@ -28,6 +80,7 @@ HeadlessGlContext::~HeadlessGlContext() {
 }
 
 bool HeadlessGlContext::Create(Api api, std::string& error) {
+  if (!LoadEgl(error)) return false;
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
     error = "EGL has no surfaceless platform (Mesa's EGL is needed)";
@@ -73,7 +126,7 @@ bool HeadlessGlContext::Create(Api api, std::string& error) {
     error = "EGL cannot make the context current";
     return false;
   }
-  return true;
+  return gl::LoadFunctions(error);
 }
 
 bool HeadlessGlContext::MakeCurrent() {

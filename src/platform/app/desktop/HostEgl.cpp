@@ -19,6 +19,7 @@ int RunHeadlessHost(Engine& engine, const RunOptions& options) {
   HostOptions host;
   std::string error;
   if (!ParseHostOptions(options.extra, host, error)) {
+    Log::FlushEcho();
     std::fprintf(stderr, "salon: %s\n", error.c_str());
     return 2;
   }

@@ -26,6 +26,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
   HostOptions host;
   std::string error;
   if (!ParseHostOptions(options.extra, host, error)) {
+    Log::FlushEcho();
     std::fprintf(stderr, "salon: %s\n", error.c_str());
     return 2;
   }
@@ -55,6 +56,7 @@ int RunWindowHost(Engine& engine, const RunOptions& options) {
     const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
     last = now;
     engine.Frame(dt);
+    Log::FlushEcho();
     if (engine.QuitRequested()) break;
     const int width = window.FramebufferWidth(), height = window.FramebufferHeight();
     timings.BeginDraw();

@@ -2,6 +2,7 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <optional>
@@ -9,8 +10,93 @@
 #include "platform/base/Math.h"
 #include "platform/base/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/render/Gl.h"
+
+// GLFW (and with it the display's libraries) is opened only when a window is, so that a
+// headless run never loads them.
+#define SALON_GLFW_FUNCTIONS(X)     \
+  X(glfwCreateWindow)               \
+  X(glfwDestroyWindow)              \
+  X(glfwGetCursorPos)               \
+  X(glfwGetFramebufferSize)         \
+  X(glfwGetMouseButton)             \
+  X(glfwGetPrimaryMonitor)          \
+  X(glfwGetVideoMode)               \
+  X(glfwGetWindowSize)              \
+  X(glfwGetWindowUserPointer)       \
+  X(glfwInit)                       \
+  X(glfwMakeContextCurrent)         \
+  X(glfwPollEvents)                 \
+  X(glfwSetCursorPosCallback)       \
+  X(glfwSetErrorCallback)           \
+  X(glfwSetFramebufferSizeCallback) \
+  X(glfwSetKeyCallback)             \
+  X(glfwSetMouseButtonCallback)     \
+  X(glfwSetWindowFocusCallback)     \
+  X(glfwSetWindowUserPointer)       \
+  X(glfwSwapBuffers)                \
+  X(glfwSwapInterval)               \
+  X(glfwTerminate)                  \
+  X(glfwWindowHint)                 \
+  X(glfwWindowShouldClose)
 
 namespace platform {
+
+namespace {
+struct GlfwFunctions {
+#define SALON_GLFW_POINTER(name) decltype(&::name) name##_ = nullptr;
+  SALON_GLFW_FUNCTIONS(SALON_GLFW_POINTER)
+#undef SALON_GLFW_POINTER
+};
+GlfwFunctions glfw;
+
+bool LoadGlfw(std::string& error) {
+  static bool loaded = false;
+  if (loaded) return true;
+  void* library = dlopen("libglfw.so.3", RTLD_NOW | RTLD_GLOBAL);
+  if (!library) {
+    error = "cannot load GLFW (libglfw.so.3)";
+    return false;
+  }
+#define SALON_GLFW_FIND(name)                                                     \
+  glfw.name##_ = reinterpret_cast<decltype(glfw.name##_)>(dlsym(library, #name)); \
+  if (!glfw.name##_) {                                                            \
+    error = "GLFW has no " #name;                                                 \
+    return false;                                                                 \
+  }
+  SALON_GLFW_FUNCTIONS(SALON_GLFW_FIND)
+#undef SALON_GLFW_FIND
+  loaded = true;
+  return true;
+}
+}  // namespace
+
+// clang-format off
+#define glfwCreateWindow glfw.glfwCreateWindow_
+#define glfwDestroyWindow glfw.glfwDestroyWindow_
+#define glfwGetCursorPos glfw.glfwGetCursorPos_
+#define glfwGetFramebufferSize glfw.glfwGetFramebufferSize_
+#define glfwGetMouseButton glfw.glfwGetMouseButton_
+#define glfwGetPrimaryMonitor glfw.glfwGetPrimaryMonitor_
+#define glfwGetVideoMode glfw.glfwGetVideoMode_
+#define glfwGetWindowSize glfw.glfwGetWindowSize_
+#define glfwGetWindowUserPointer glfw.glfwGetWindowUserPointer_
+#define glfwInit glfw.glfwInit_
+#define glfwMakeContextCurrent glfw.glfwMakeContextCurrent_
+#define glfwPollEvents glfw.glfwPollEvents_
+#define glfwSetCursorPosCallback glfw.glfwSetCursorPosCallback_
+#define glfwSetErrorCallback glfw.glfwSetErrorCallback_
+#define glfwSetFramebufferSizeCallback glfw.glfwSetFramebufferSizeCallback_
+#define glfwSetKeyCallback glfw.glfwSetKeyCallback_
+#define glfwSetMouseButtonCallback glfw.glfwSetMouseButtonCallback_
+#define glfwSetWindowFocusCallback glfw.glfwSetWindowFocusCallback_
+#define glfwSetWindowUserPointer glfw.glfwSetWindowUserPointer_
+#define glfwSwapBuffers glfw.glfwSwapBuffers_
+#define glfwSwapInterval glfw.glfwSwapInterval_
+#define glfwTerminate glfw.glfwTerminate_
+#define glfwWindowHint glfw.glfwWindowHint_
+#define glfwWindowShouldClose glfw.glfwWindowShouldClose_
+// clang-format on
 
 namespace {
 std::string lastGlfwError;
@@ -53,6 +139,7 @@ Window::~Window() {
 }
 
 bool Window::Open(const WindowConfig& config, std::string& error) {
+  if (!LoadGlfw(error)) return false;
   glfwSetErrorCallback(&OnGlfwError);
   if (!glfwInit()) {
     error = "cannot start GLFW (no display?): " + lastGlfwError;
@@ -79,6 +166,7 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
   }
   glfwSetWindowUserPointer(window_, this);
   glfwMakeContextCurrent(window_);
+  if (!gl::LoadFunctions(error)) return false;
   glfwSwapInterval(config.vsync ? 1 : 0);
   glfwSetFramebufferSizeCallback(window_, &OnFramebufferSize);
   glfwSetCursorPosCallback(window_, &OnCursor);

@@ -127,6 +127,7 @@ class WebHost {
     last_ = now;
     const double begin = emscripten_get_now();
     engine_.Frame(dt);
+    Log::FlushEcho();
     if (engine_.QuitRequested()) {
       emscripten_cancel_main_loop();
       return;

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/navigation/NavMeshRecipe.h"
 
@@ -140,6 +141,7 @@ class RecastBackend : public NavigationBackend {
     query_.reset();
     mesh_.reset();
     data_.clear();
+    nearest_.clear();
   }
   // Puts the packed mesh in place with its queries and crowd.
   bool Start(const std::string& data, const NavMeshBuildInput& input, std::string& error);
@@ -149,16 +151,38 @@ class RecastBackend : public NavigationBackend {
            crowd_->getEditableAgent(id)->active;
   }
 
+  // The same points come back again and again (a destination asked for at every poll, an
+  // agent standing still): the last few answers are kept until the mesh changes.
   bool Nearest(const Vec3& point, dtPolyRef& ref, Vec3& onMesh) const {
     if (!query_) return false;
-    float nearest[3];
-    if (dtStatusFailed(
-            query_->findNearestPoly(&point.x, kSearchExtents, &filter_, &ref, nearest)) ||
-        ref == 0)
-      return false;
-    onMesh = Vec3(nearest[0], nearest[1], nearest[2]);
-    return true;
+    for (const NearestAnswer& answer : nearest_)
+      if (std::memcmp(&answer.point, &point, sizeof(Vec3)) == 0) {
+        ref = answer.ref;
+        onMesh = answer.onMesh;
+        return answer.found;
+      }
+    float nearest[3] = {0, 0, 0};
+    const bool found = !dtStatusFailed(query_->findNearestPoly(&point.x, kSearchExtents, &filter_,
+                                                               &ref, nearest)) &&
+                       ref != 0;
+    const NearestAnswer answer{point, ref, Vec3(nearest[0], nearest[1], nearest[2]), found};
+    if (nearest_.size() < kNearestKept)
+      nearest_.push_back(answer);
+    else
+      nearest_[nextNearest_++ % kNearestKept] = answer;
+    if (found) onMesh = answer.onMesh;
+    return found;
   }
+
+  struct NearestAnswer {
+    Vec3 point;
+    dtPolyRef ref;
+    Vec3 onMesh;
+    bool found;
+  };
+  static constexpr size_t kNearestKept = 32;
+  mutable std::vector<NearestAnswer> nearest_;
+  mutable size_t nextNearest_ = 0;
 
   std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
