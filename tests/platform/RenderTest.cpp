@@ -32,6 +32,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 
 namespace platform {
@@ -201,6 +202,17 @@ TEST_F(RenderSceneTest, FirstFrameFirstLeavesTheModelsOutOfTheFirstFrameOnlyWhen
     EXPECT_GT(renderer.Stats().meshInstances, 0);
     EXPECT_TRUE(Near(second.AtCanvas(box), boxColour, 70)) << second.AtCanvas(box);
   }
+}
+
+TEST_F(RenderSceneTest, LettersFirstSeenInALaterFrameAreDrawnToo) {
+  GameObject* label = Scene().FindByName("Label");
+  const Rect rect = label->GetComponent<RectTransform>()->ScreenRect();
+  const auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+  const int before = Draw().CountIn(rect, white);
+  EXPECT_GT(before, 400);
+  // Glyphs the atlas has not made yet, placed after the first ones.
+  label->GetComponent<Text>()->text = "QWXZ";
+  EXPECT_GT(Draw().CountIn(rect, white), 400) << "the new letters are in the picture";
 }
 
 TEST_F(RenderSceneTest, TheBadgeIsARoundShapeNotItsRectangle) {
