@@ -14,7 +14,8 @@ cd "$root"
 source tools/deps.sh
 salon_install_deps
 seconds="${1:-30}"
-fuzzers=(${FUZZ_ONLY:-scene_loader save_reader input_script short_play font_loader gltf_loader})
+fuzzers=(${FUZZ_ONLY:-scene_loader save_reader input_script short_play font_loader gltf_loader
+  json_reader})
 jobs="${FUZZ_JOBS:-1}"
 bin="$root/build/asan"
 work="$bin/fuzz"
@@ -40,6 +41,7 @@ seed save_reader fuzz/seeds/save_reader/*
 seed input_script fuzz/seeds/input_script/*
 seed font_loader /usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf
 seed gltf_loader fuzz/seeds/gltf_loader/* tests/platform/render/models/*.gltf
+seed json_reader assets/scenes/Level01.json assets/templates/*.json assets/sounds/music.json
 
 run() {
   local name="$1"

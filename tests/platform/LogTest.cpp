@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "../support/TestSupport.h"
 #include "platform/base/Time.h"
@@ -48,6 +54,47 @@ TEST(LogTest, NumbersPrintWholeValuesWithoutDecimals) {
       {3, "3"}, {-2, "-2"}, {0, "0"}, {2.5, "2.5"}, {0.1f, "0.1"}, {1e20, "1e+20"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(Log::Number(value), text) << value;
+}
+
+TEST(LogTest, LinePrefixesReadAsPrintfWritesThem) {
+  // Ties of the binary value, values just either side of them, large, tiny and odd values.
+  std::vector<double> values = {0,
+                                0.0005,
+                                0.0015,
+                                0.0025,
+                                1.0005,
+                                2.5e-4,
+                                4.9e-4,
+                                5.1e-4,
+                                1e-300,
+                                0.999,
+                                0.9995,
+                                0.9996,
+                                59.9995,
+                                119.6375,
+                                12345.6785,
+                                1e14 + 0.5,
+                                9.99e14,
+                                1e15,
+                                2e15,
+                                -0.0,
+                                -1.25,
+                                std::nan(""),
+                                std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const auto frames = static_cast<double>(random() % (1 << 20));
+    values.push_back(frames / 60.0);
+    values.push_back(frames * 0.0005);
+    values.push_back(std::uniform_real_distribution<double>(0, 700)(random));
+  }
+  for (const double value : values) {
+    char expected[64], actual[64];
+    std::snprintf(expected, sizeof expected, "%.3f %llu %c ", value, 123456789ull, 'W');
+    const size_t length = Log::Prefix(value, 123456789ull, Log::Level::Warning, actual);
+    EXPECT_STREQ(actual, expected) << "for " << value;
+    EXPECT_EQ(length, std::strlen(expected));
+  }
 }
 
 }  // namespace

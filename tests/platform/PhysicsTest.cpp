@@ -35,8 +35,9 @@ class ContactLog : public Component {
   Events* events = nullptr;
   // Run after noting an enter (a pickup, a trash bin...).
   std::function<void(Collider& other)> onEnter;
-  // Run after noting a stay.
+  // Run after noting a stay, an exit.
   std::function<void(Collider& other)> onStay;
+  std::function<void(Collider& other)> onExit;
 
   void OnTriggerEnter(Collider& other) override {
     Note("Enter", other);
@@ -46,7 +47,10 @@ class ContactLog : public Component {
     Note("Stay", other);
     if (onStay) onStay(other);
   }
-  void OnTriggerExit(Collider& other) override { Note("Exit", other); }
+  void OnTriggerExit(Collider& other) override {
+    Note("Exit", other);
+    if (onExit) onExit(other);
+  }
   void OnCollisionEnter(Collider& other) override { Note("Collide", other); }
 
  private:
@@ -189,6 +193,22 @@ TEST_F(PhysicsTest, AStayThatEndsAPairKeepsItsLaterStaysFromBeingHeard) {
     world.Destroy(pieceB->Owner());
     Flush();
   }
+}
+
+TEST_F(PhysicsTest, AnExitThatEndsAStayingPairKeepsItsStayFromBeingHeard) {
+  // The player leaves one zone, whose exit takes away a piece lying in the other zone: that
+  // pair exits (to the zone only) in the same step and does not also stay.
+  BoxCollider* door = Box("Door", {0, 0, 0}, true);
+  SphereCollider* player = Ball("Player", {0.2f, 0, 0});
+  Box("Shelf", {10, 0, 0}, true);
+  SphereCollider* piece = Ball("Piece", {10.2f, 0, 0});
+  Step(2);
+  door->Owner().GetComponent<ContactLog>()->onExit = [piece](Collider&) {
+    piece->SetEnabled(false);
+  };
+  player->Owner().SetPosition({-5, 0, 0});
+  EXPECT_EQ(Step(), (Events{"Door.Exit(Player)", "Player.Exit(Door)", "Shelf.Exit(Piece)"}));
+  EXPECT_EQ(Step(), Events{});
 }
 
 TEST_F(PhysicsTest, CollidersOnTheSameObjectNeverPair) {
@@ -683,6 +703,28 @@ class StayCounter : public Component {
   int stays = 0;
   void OnTriggerStay(Collider&) override { ++stays; }
 };
+
+TEST_F(PhysicsTest, AStayListenerAddedDuringAStepHearsTheStaysLeftInIt) {
+  // The player stands in two zones. The first zone's listener gives the second zone, which
+  // has none yet, a listener of its own: that one hears the second zone's stay at once.
+  Box("ZoneA", {0, 0, 0}, true);
+  GameObject* zoneB = world.Create("ZoneB");
+  zoneB->SetPosition({1.8f, 0, 0});
+  zoneB->AddComponent<BoxCollider>()->isTrigger = true;
+  GameObject* playerObject = world.Create("Player");
+  playerObject->SetPosition({0.9f, 0, 0});
+  const SphereCollider* player = playerObject->AddComponent<SphereCollider>();
+  Step(2);
+  StayCounter* counter = nullptr;
+  world.FindByName("ZoneA")->GetComponent<ContactLog>()->onStay = [&](Collider& other) {
+    if (&other == player && !counter) counter = zoneB->AddComponent<StayCounter>();
+  };
+  EXPECT_EQ(Step(), Events{"ZoneA.Stay(Player)"});
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->stays, 1);
+  Step(2);
+  EXPECT_EQ(counter->stays, 3);
+}
 
 TEST_F(PhysicsTest, ASettledStepAllocatesNothing) {
   // A zone with the player standing in it (a stay every step), and a row of counters.

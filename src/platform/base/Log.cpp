@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,8 +50,7 @@ char LevelLetter(Log::Level level) {
 void Log::Write(Level level, const std::string& message) {
   LogState& s = state();
   char prefix[64];
-  std::snprintf(prefix, sizeof prefix, "%.3f %llu %c ", Time::NowPrecise(),
-                static_cast<unsigned long long>(Time::FrameCount()), LevelLetter(level));
+  Prefix(Time::NowPrecise(), static_cast<unsigned long long>(Time::FrameCount()), level, prefix);
   if (s.echo) {
     s.echoed += prefix;
     s.echoed += message;
@@ -108,6 +108,62 @@ void Log::ResetCounts() {
 }
 void Log::SetListener(std::function<void(Level, const std::string&)> listener) {
   state().listener = std::move(listener);
+}
+
+namespace {
+// Digits of value, most significant first, at out; returns the end.
+char* WriteDigits(unsigned long long value, char* out) {
+  char reversed[24];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) *out++ = reversed[--n];
+  return out;
+}
+
+// The value in thousandths, rounded as printf rounds: the exact binary value to the nearest,
+// a tie to even. False when it does not fit (printf writes those).
+bool Thousandths(double value, unsigned long long& out) {
+  if (!(value < 1e15)) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);  // value = fraction * 2^exponent
+  const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // value = mantissa / 2^shift, and shift >= 3 below 1e15
+  if (shift > 63) {                 // under 2^-11: less than half a thousandth
+    out = 0;
+    return true;
+  }
+  // mantissa * 1000 < 2^63, so the product is exact.
+  const unsigned long long scaled = mantissa * 1000;
+  const unsigned long long whole = scaled >> shift;
+  const unsigned long long rest = scaled & ((1ull << shift) - 1);
+  const unsigned long long half = 1ull << (shift - 1);
+  out = whole + ((rest > half || (rest == half && (whole & 1))) ? 1 : 0);
+  return true;
+}
+}  // namespace
+
+size_t Log::Prefix(double seconds, unsigned long long frame, Level level, char* out) {
+  unsigned long long thousandths = 0;
+  if (!std::signbit(seconds) && Thousandths(seconds, thousandths)) {
+    char* at = WriteDigits(thousandths / 1000, out);
+    const auto part = static_cast<unsigned>(thousandths % 1000);
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + part / 100);
+    *at++ = static_cast<char>('0' + part / 10 % 10);
+    *at++ = static_cast<char>('0' + part % 10);
+    *at++ = ' ';
+    at = WriteDigits(frame, at);
+    *at++ = ' ';
+    *at++ = LevelLetter(level);
+    *at++ = ' ';
+    *at = '\0';
+    return static_cast<size_t>(at - out);
+  }
+  const int n = std::snprintf(out, 64, "%.3f %llu %c ", seconds, frame, LevelLetter(level));
+  return n < 0 ? 0 : std::min(static_cast<size_t>(n), size_t{63});
 }
 
 std::string Log::Number(double value) {

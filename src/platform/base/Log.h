@@ -41,6 +41,10 @@ class Log {
   static void SetListener(std::function<void(Level, const std::string&)> listener);
   // The text of a number as the log shows it: whole numbers without decimals.
   static std::string Number(double value);
+  // Writes a line's prefix, "<seconds with 3 decimals> <frame> <level letter> ", exactly as
+  // printf's "%.3f %llu %c " would, without its cost (a busy day logs thousands of lines).
+  // Returns the length written; out needs 64 chars.
+  static size_t Prefix(double seconds, unsigned long long frame, Level level, char* out);
 };
 
 }  // namespace platform

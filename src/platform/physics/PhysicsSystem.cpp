@@ -173,6 +173,17 @@ uint32_t PhysicsSystem::EntryIndex(uint64_t id) const {
                                               : kNoEntry;
 }
 
+bool PhysicsSystem::HearsStays(Entry& entry, uint64_t worldRevision) {
+  if (entry.listenersSeen != worldRevision) {
+    const auto& components = entry.owner->Components();
+    entry.hearsStays = std::any_of(components.begin(), components.end(), [](const auto& component) {
+      return component->HearsTriggerStay();
+    });
+    entry.listenersSeen = worldRevision;
+  }
+  return entry.hearsStays;
+}
+
 void PhysicsSystem::TestPair(uint32_t aIndex, uint32_t bIndex) {
   const Entry& a = entries_[aIndex];
   const Entry& b = entries_[bIndex];
@@ -292,6 +303,16 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
     }
   }
   contacts_.swap(found_);
+  // Which sides of each stay have anyone to tell, worked out while no callback has run.
+  const uint64_t listenersRevision = world.Revision();
+  staySides_.clear();
+  for (const Contact& contact : stays_)
+    staySides_.push_back(static_cast<uint8_t>(
+        (HearsStays(entries_[contact.firstEntry], listenersRevision) ? 1 : 0) |
+        (HearsStays(entries_[contact.secondEntry], listenersRevision) ? 2 : 0)));
+  // Every pair entered or staying is in the table now, until a callback (an exit's too)
+  // ends one.
+  const uint64_t erasedBefore = contactsErased_;
 
   // Callbacks may move, disable, destroy or create anything; the lists above are snapshots
   // and each pair is checked again before its callbacks run.
@@ -300,21 +321,28 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
     DeliverExit(contact);
     DeliverPendingExits();
   }
-  const uint64_t erasedBefore = contactsErased_;
-  auto deliverBothWays = [this, erasedBefore](const Contact& contact, Callback callback) {
-    // Every pair delivered here is in the table until a callback ends one.
+  auto deliverBothWays = [this, erasedBefore](const Contact& contact, Callback callback,
+                                              uint8_t sides) {
     auto stillOn = [this, &contact, erasedBefore] {
       return contactsErased_ == erasedBefore || HasContact(contact.firstId, contact.secondId);
     };
-    Deliver(contact.first, contact.second, callback, stillOn);
-    DeliverPendingExits();
-    Deliver(contact.second, contact.first, callback, stillOn);
-    DeliverPendingExits();
+    if (sides & 1) {
+      Deliver(contact.first, contact.second, callback, stillOn);
+      DeliverPendingExits();
+    }
+    if (sides & 2) {
+      Deliver(contact.second, contact.first, callback, stillOn);
+      DeliverPendingExits();
+    }
   };
   for (const Contact& contact : enters_)
     deliverBothWays(contact,
-                    contact.trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter);
-  for (const Contact& contact : stays_) deliverBothWays(contact, &Component::OnTriggerStay);
+                    contact.trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter, 3);
+  for (size_t k = 0; k < stays_.size(); ++k) {
+    // A side with no listener is passed by, unless components may have come since.
+    const uint8_t sides = world.Revision() == listenersRevision ? staySides_[k] : 3;
+    deliverBothWays(stays_[k], &Component::OnTriggerStay, sides);
+  }
   delivering_ = false;
 }
 

@@ -81,6 +81,10 @@ class PhysicsSystem : public Subsystem {
     bool still = false;
     // The box that culls pairs: a solid one reaches out by the contact offset.
     Bounds bounds;
+    // Whether a component of its object listens for stays, as of the world's revision
+    // listenersSeen (components come and go only with a new revision).
+    uint64_t listenersSeen = ~uint64_t{0};
+    bool hearsStays = false;
     // This step's.
     Collider* collider = nullptr;
     const GameObject* owner = nullptr;
@@ -94,6 +98,7 @@ class PhysicsSystem : public Subsystem {
   void FindContacts();
   void TestPair(uint32_t a, uint32_t b);
   uint32_t EntryIndex(uint64_t id) const;
+  bool HearsStays(Entry& entry, uint64_t worldRevision);
   bool HasContact(uint64_t firstId, uint64_t secondId) const;
   void DeliverExit(const Contact& contact);
   void DeliverPendingExits() {
@@ -119,6 +124,7 @@ class PhysicsSystem : public Subsystem {
   std::vector<Entry> spareEntries_;
   std::vector<uint32_t> moving_;
   std::vector<Contact> found_, fresh_, merged_, exits_, enters_, stays_;
+  std::vector<uint8_t> staySides_;  // per stay: bit 0 the first side listens, bit 1 the second
   struct SweepKey {
     float left;  // the box's min.x
     uint32_t index;

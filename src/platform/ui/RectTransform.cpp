@@ -248,9 +248,12 @@ void RectTransform::SyncAll(const ObjectsOfType<RectTransform>& rects) {
     passWorld = rects.front()->Owner().GetWorld();
     passLinksKey = LinksKeyOf(*passWorld);
   }
+  // Every rectangle of the list lives in the pass's world: its links stand while they were
+  // made under the pass's key.
+  const uint64_t key = passWorld ? passLinksKey : 0;
   for (RectTransform* rect : rects) {
     if (!rect->Enabled()) continue;
-    const Links& links = rect->CurrentLinks();
+    const Links& links = key != 0 && rect->linksKey_ == key ? rect->links_ : rect->CurrentLinks();
     if (!rect->Unchanged(links)) rect->SyncChanged(links);
   }
   EndLayoutPass();
