@@ -10,6 +10,7 @@
 #include "GameTypes.h"
 #include "bot/AutoplaySystem.h"
 #include "platform/app/Engine.h"
+#include "platform/app/Runner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
 #include "platform/scene/TypeRegistry.h"
@@ -30,6 +31,9 @@ std::unique_ptr<Engine> StartDay(int level, uint64_t seed) {
   engine->AddSubsystem(std::make_unique<salon::AutoplaySystem>(1, true));
   EngineConfig config;
   config.assetsDir = std::string(SALON_SOURCE_DIR) + "/assets";
+  // The meshes baked beside the build, read as a played day reads them (without them the
+  // first frame would build the level's mesh inside the timing).
+  config.navmeshDir = DefaultNavmeshDir();
   config.startScene = std::to_string(level);
   config.seed = seed;
   if (!engine->Init(config)) return nullptr;

@@ -49,6 +49,23 @@ TEST(LogTest, WarningsReachTheFileAtOnceAndEveryFrameFlushes) {
   Log::CloseFile();
 }
 
+// Standard error gets its lines in batches, in order: a warning brings the lines before it
+// along at once, and FlushEcho whatever is still waiting.
+TEST(LogTest, StandardErrorGetsEveryLineInOrderAndWarningsAtOnce) {
+  Time::Reset();
+  Log::SetEchoToStderr(true);
+  ::testing::internal::CaptureStderr();
+  Log::Info("day begins");
+  Log::Warning("dye low");
+  Log::Info("customer seated");
+  const std::string atWarning = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::CaptureStderr();
+  Log::FlushEcho();
+  const std::string atFlush = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(atWarning, "0.000 0 I day begins\n0.000 0 W dye low\n");
+  EXPECT_EQ(atFlush, "0.000 0 I customer seated\n");
+}
+
 TEST(LogTest, NumbersPrintWholeValuesWithoutDecimals) {
   const std::pair<double, const char*> cases[] = {
       {3, "3"}, {-2, "-2"}, {0, "0"}, {2.5, "2.5"}, {0.1f, "0.1"}, {1e20, "1e+20"},

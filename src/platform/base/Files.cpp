@@ -29,8 +29,8 @@ int OpenRegular(const std::string& path, int flags, std::string* error, mode_t m
     ::close(fd);
     return -1;
   }
-  // Regular files never block; later writes and reads go as usual.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Regular files never block; later writes go as usual (reads ignore the flag on them).
+  if ((flags & O_ACCMODE) != O_RDONLY) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -182,7 +182,14 @@ std::vector<std::string> Files::List(const std::string& dir, const std::string& 
     if (name.size() < extension.size() ||
         name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
       continue;
-    out.push_back(fs::relative(it->path(), dir, ec).generic_string());
+    // The names below dir, taken from the path the walk built: no symbolic link is resolved
+    // (fs::relative would resolve every part of both paths, a system call each).
+    const fs::path& path = it->path();
+    auto part = path.end();
+    for (int up = 0; up <= it.depth() && part != path.begin(); ++up) --part;
+    fs::path relative;
+    for (; part != path.end(); ++part) relative /= *part;
+    out.push_back(relative.generic_string());
   }
   std::sort(out.begin(), out.end());
   return out;

@@ -24,4 +24,12 @@ const TypeInfo* TypeRegistry::Find(const std::string& name) const {
   return it == types_.end() ? nullptr : it->second.get();
 }
 
+const TypeInfo* TypeRegistry::Of(const Component& component) const {
+  const char* const name = component.TypeName();
+  if (auto it = byNameText_.find(name); it != byNameText_.end()) return it->second;
+  const TypeInfo* type = Find(name);
+  byNameText_.emplace(name, type);
+  return type;
+}
+
 }  // namespace platform

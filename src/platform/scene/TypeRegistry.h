@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -44,13 +45,17 @@ class TypeRegistry {
     info->fields = std::move(builder.Fields());
     info->methods = std::move(builder.Methods());
     types_[T::kTypeName] = std::move(info);
+    byNameText_.clear();
   }
 
   const TypeInfo* Find(const std::string& name) const;
-  const TypeInfo* Of(const Component& component) const { return Find(component.TypeName()); }
+  // A component's type, looked up by the address of its type's name: every copy of an object
+  // asks for each of its components, and the name's text is compared only once per address.
+  const TypeInfo* Of(const Component& component) const;
 
  private:
   std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+  mutable std::unordered_map<const char*, const TypeInfo*> byNameText_;
 };
 
 // Registers the engine's own component types (camera, renderer, colliders, UI...).
