@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version of salon into build/web/: the whole site, ready to copy to any
-# static host (index.html, the loader, salon.js/.wasm/.data, the navigation library, the
+# static host (index.html with the loader inside, salon.js/.wasm/.data, the navigation library, the
 # manifest, its icons and the service worker that keeps every file for offline visits).
 #   tools/build-web.sh          the size-optimised site (-Oz, link-time optimisation)
 #   tools/build-web.sh --fast   a quicker build for the tests (-O1, no link-time
@@ -72,7 +72,12 @@ echo "== web ($mode): site in $site"
 rm -rf "$site"
 mkdir -p "$site/recast" "$site/icons" "$site/licenses"
 cp "$cmake_dir"/salon.js "$cmake_dir"/salon.wasm "$cmake_dir"/salon.data "$site/"
-cp web/index.html web/loader.js web/manifest.webmanifest "$site/"
+# The loader goes inside the page, so that it runs without waiting for a file of its own.
+awk '$0 == "<script src=\"loader.js\"></script>" {
+       print "<script>"; while ((getline line < "web/loader.js") > 0) print line; print "</script>"; next
+     } { print }' web/index.html >"$site/index.html"
+grep -q 'window.Module' "$site/index.html" || { echo "build-web: the loader is not in the page"; exit 1; }
+cp web/manifest.webmanifest "$site/"
 cp web/icons/*.png "$site/icons/"
 recast=web/node_modules/@recast-navigation/wasm
 cp "$recast/dist/recast-navigation.wasm.js" "$recast/dist/recast-navigation.wasm.wasm" "$site/recast/"

@@ -17,23 +17,26 @@
   // "scene=3", "autoplay=1", which the game reads as --scene 3 --autoplay by its flag table.
   const commandLine = (query) => [...new URLSearchParams(query)].map(([name, value]) => name + '=' + value);
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
-    fail('This browser cannot draw the game: it needs WebGL2, which is missing or switched off.');
-    return;
-  }
-
   // Each file's share of the bar, by its expected size (the real one once it is known).
   const files = { 'salon.wasm': 0, 'salon.data': 0 };
   const loaded = {}, total = {};
+  // Drawn once a frame however many pieces arrive.
+  let barDue = false;
   function progress() {
-    let got = 0, all = 0;
-    for (const name in files) {
-      got += loaded[name] || 0;
-      all += total[name] || 1;
-    }
-    bar.style.width = Math.min(100, (100 * got) / Math.max(all, 1)).toFixed(1) + '%';
+    if (barDue) return;
+    barDue = true;
+    requestAnimationFrame(() => {
+      barDue = false;
+      let got = 0, all = 0;
+      for (const name in files) {
+        got += loaded[name] || 0;
+        all += total[name] || 1;
+      }
+      bar.style.width = Math.min(100, (100 * got) / Math.max(all, 1)).toFixed(1) + '%';
+    });
   }
-  async function fetchWithProgress(name) {
+  // The file's bytes as they arrive, counted on the bar.
+  async function download(name) {
     let response;
     try {
       response = await fetch(name);
@@ -42,30 +45,39 @@
     }
     if (!response.ok) throw new Error(name);
     total[name] = Number(response.headers.get('Content-Length')) || 0;
-    if (!response.body || !total[name]) {
+    loaded[name] = 0;
+    if (!response.body) {
       const buffer = await response.arrayBuffer();
       loaded[name] = total[name] = buffer.byteLength;
       progress();
-      return buffer;
+      return new Response(buffer);
     }
     const reader = response.body.getReader();
-    const chunks = [];
-    let size = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      size += value.length;
-      loaded[name] = size;
-      progress();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const { done, value } = await reader.read();
+        if (done) {
+          if (!total[name]) total[name] = loaded[name];
+          progress();
+          controller.close();
+          return;
+        }
+        loaded[name] += value.length;
+        progress();
+        controller.enqueue(value);
+      },
+    });
+    return new Response(counted, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
+  }
+
+  // The game's code compiles while it downloads, beside the data file.
+  async function compileGame() {
+    const response = await download('salon.wasm');
+    if (WebAssembly.compileStreaming) {
+      const streamed = new Response(response.body, { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.compileStreaming(streamed);
     }
-    const bytes = new Uint8Array(size);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes.buffer;
+    return WebAssembly.compile(await response.arrayBuffer());
   }
 
   // The navigation library starts once the game has drawn its first frame (a day needs it
@@ -106,17 +118,33 @@
     onAbort: () => fail('The game stopped unexpectedly. Reloading the page starts it again.'),
   };
 
-  Promise.all([fetchWithProgress('salon.wasm'), fetchWithProgress('salon.data')]).then(
-    ([wasm, data]) => {
+  // A browser without WebGL2 at all hears so at once; one that has it switched off hears it
+  // from the game, which asks for its context first thing (a test context here would cost
+  // the start as much again).
+  if (typeof WebGL2RenderingContext === 'undefined') {
+    fail('This browser cannot draw the game: it needs WebGL2, which is missing or switched off.');
+    return;
+  }
+  const arrived = (name) => 'A file of the game did not arrive (' + name + '). Check the connection and reload.';
+  const game = compileGame();
+  game.then(() => performance.mark('salon-compiled'), () => fail(arrived('salon.wasm')));
+  Module.instantiateWasm = (imports, receive) => {
+    game.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((e) => fail('The game could not start: ' + e));
+    return {};
+  };
+  const data = download('salon.data').then((response) => response.arrayBuffer());
+  // The data file is read as soon as salon.js runs; the page fetched salon.js meanwhile.
+  data.then(
+    (bytes) => {
       performance.mark('salon-files');
-      Module.wasmBinary = wasm;
-      Module.getPreloadedPackage = () => data;
+      Module.getPreloadedPackage = () => bytes;
       const script = document.createElement('script');
       script.src = 'salon.js';
-      script.onerror = () => fail('A file of the game did not arrive (salon.js). Check the connection and reload.');
+      script.onerror = () => fail(arrived('salon.js'));
       document.body.appendChild(script);
     },
-    (e) => fail('A file of the game did not arrive (' + e.message + '). Check the connection and reload.'));
+    () => fail(arrived('salon.data')));
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline copy: ' + e));

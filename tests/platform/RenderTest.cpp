@@ -32,6 +32,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/TestSupport.h"
 
 namespace platform {
@@ -166,6 +167,52 @@ TEST_F(RenderSceneTest, TheLabelIsDrawnInsideItsRectangleOverTheScene) {
   // Nothing of the label spills far outside its rectangle.
   const Rect below{{rect.min.x, rect.min.y - 200}, {rect.size.x, 150}};
   EXPECT_EQ(picture.CountIn(below, white), 0);
+}
+
+// The browser's start: the first frame is drawn with the sky's and the UI's programs only.
+// Drawing what is ready, it leaves the models out until their programs are built; made to
+// wait, it builds them and shows the whole scene at once. From the second frame on the
+// scene is complete either way.
+TEST_F(RenderSceneTest, FirstFrameFirstLeavesTheModelsOutOfTheFirstFrameOnlyWhenAllowed) {
+  const Vec2 box = OnScreen({0, 0.75f, 0});
+  const Rgb boxColour = FromColor(MaterialNamed("Box").color);
+  const Rect label = Scene().FindByName("Label")->GetComponent<RectTransform>()->ScreenRect();
+  const auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+  struct Case {
+    bool drawWhatIsReady;
+    bool modelsInTheFirstFrame;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(c.drawWhatIsReady ? "drawing what is ready" : "waiting");
+    Renderer renderer;
+    RendererOptions options;
+    options.firstFrameFirst = true;
+    ASSERT_TRUE(renderer.Init(kAssets, options));
+    renderer.SetDrawWhatIsReady(c.drawWhatIsReady);
+    const auto draw = [&] {
+      renderer.Render(Scene(), target_.Framebuffer(), kWidth, kHeight);
+      return Picture{target_.ReadPixels(), kWidth, kHeight};
+    };
+    const Picture first = draw();
+    EXPECT_EQ(renderer.Stats().meshInstances > 0, c.modelsInTheFirstFrame);
+    EXPECT_EQ(Near(first.AtCanvas(box), boxColour, 70), c.modelsInTheFirstFrame)
+        << first.AtCanvas(box);
+    EXPECT_GT(first.CountIn(label, white), 400) << "the label, in the first frame already";
+    const Picture second = draw();
+    EXPECT_GT(renderer.Stats().meshInstances, 0);
+    EXPECT_TRUE(Near(second.AtCanvas(box), boxColour, 70)) << second.AtCanvas(box);
+  }
+}
+
+TEST_F(RenderSceneTest, LettersFirstSeenInALaterFrameAreDrawnToo) {
+  GameObject* label = Scene().FindByName("Label");
+  const Rect rect = label->GetComponent<RectTransform>()->ScreenRect();
+  const auto white = [](const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
+  const int before = Draw().CountIn(rect, white);
+  EXPECT_GT(before, 400);
+  // Glyphs the atlas has not made yet, placed after the first ones.
+  label->GetComponent<Text>()->text = "QWXZ";
+  EXPECT_GT(Draw().CountIn(rect, white), 400) << "the new letters are in the picture";
 }
 
 TEST_F(RenderSceneTest, TheBadgeIsARoundShapeNotItsRectangle) {

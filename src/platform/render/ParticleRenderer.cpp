@@ -8,9 +8,9 @@
 
 namespace platform {
 
-bool ParticleRenderer::Init() {
+bool ParticleRenderer::Init(bool withProgram) {
   const ShaderSource* source = FindShaderSource("particle");
-  if (!source || !program_.Build(*source)) return false;
+  if (!source || (withProgram && !program_.Build(*source))) return false;
   vao_ = gl::MakeVertexArray();
   corners_ = gl::MakeBuffer();
   instanceBuffer_ = gl::MakeBuffer();

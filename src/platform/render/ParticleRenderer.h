@@ -19,7 +19,9 @@ struct ParticleRange {
 
 class ParticleRenderer {
  public:
-  bool Init();
+  // withProgram false: the program is built later, through Program().
+  bool Init(bool withProgram = true);
+  ShaderProgram& Program() { return program_; }
   void BeginFrame() { instances_.clear(); }
   // Adds the effect's particles, far to near as seen from a camera at eye looking along
   // forward.

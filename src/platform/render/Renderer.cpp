@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -120,6 +121,10 @@ MeshInstance MakeOutlineInstance(const DrawItem& item) {
 struct Renderer::Impl {
   std::string root;
   bool ready = false;
+  RendererOptions options;
+  bool drawWhatIsReady = false;
+  bool laterBegun = false, laterReady = false;
+  bool draw3d = true;  // this frame draws the salon's meshes, effects and shadows
   ShaderProgram meshProgram, outlineProgram, shadowProgram, skyProgram;
   std::unique_ptr<TextureCache> textures;
   std::unique_ptr<MeshCache> meshes;
@@ -168,30 +173,67 @@ struct Renderer::Impl {
   void DrawSeeThrough();
   void DrawOverlay();
   void SetMeshUniforms(ShaderProgram& program);
+
+  // The programs firstFrameFirst leaves for after the first frame.
+  std::array<std::pair<ShaderProgram*, const char*>, 4> LaterPrograms() {
+    return {{{&meshProgram, "mesh"},
+             {&outlineProgram, "outline"},
+             {&shadowProgram, "shadow"},
+             {&particles.Program(), "particle"}}};
+  }
+  void BeginLater();
+  bool Ready3d();
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(const std::string& assetsRoot) {
+bool Renderer::Init(const std::string& assetsRoot, const RendererOptions& options) {
   Impl& r = *impl_;
   r.root = assetsRoot;
+  r.options = options;
+  const bool all = !options.firstFrameFirst;
   bool ok = true;
-  for (auto [program, name] :
-       {std::pair{&r.meshProgram, "mesh"}, std::pair{&r.outlineProgram, "outline"},
-        std::pair{&r.shadowProgram, "shadow"}, std::pair{&r.skyProgram, "sky"}})
-    ok = program->Build(*FindShaderSource(name)) && ok;
+  if (all)
+    for (auto [program, name] : r.LaterPrograms())
+      if (program != &r.particles.Program()) ok = program->Build(*FindShaderSource(name)) && ok;
+  ok = r.skyProgram.Build(*FindShaderSource("sky")) && ok;
+  r.laterBegun = r.laterReady = all;
   r.textures = std::make_unique<TextureCache>(assetsRoot);
   r.meshes = std::make_unique<MeshCache>(assetsRoot);
   r.text = std::make_unique<TextRenderer>(assetsRoot);
   r.ui = std::make_unique<UiRenderer>(*r.textures, *r.text);
   ok = r.ui->Init() && ok;
-  ok = r.particles.Init() && ok;
+  ok = r.particles.Init(all) && ok;
   ok = r.shadowMap.Init(kShadowMapSize) && ok;
   r.emptyVao = gl::MakeVertexArray();
   r.instanceBuffer = gl::MakeBuffer();
   r.ready = ok;
   return ok;
+}
+
+void Renderer::SetDrawWhatIsReady(bool draw) {
+  impl_->drawWhatIsReady = draw;
+}
+
+void Renderer::Impl::BeginLater() {
+  for (auto [program, name] : LaterPrograms())
+    if (!program->Begun()) program->Begin(*FindShaderSource(name));
+  laterBegun = true;
+}
+
+bool Renderer::Impl::Ready3d() {
+  if (laterReady) return true;
+  if (!laterBegun) {
+    // The first frame goes without them; they are handed over once it is sent.
+    if (drawWhatIsReady) return false;
+    BeginLater();
+  }
+  bool all = true;
+  for (auto [program, name] : LaterPrograms())
+    all = (drawWhatIsReady ? program->Poll(options.driverAnswersEarly) : program->Finish()) && all;
+  laterReady = all;
+  return all;
 }
 
 const RenderStats& Renderer::Stats() const {
@@ -209,6 +251,7 @@ void Renderer::Prepare(World& world, int width, int height) {
   r.height = std::max(1, height);
   r.stats = {};
   if (!r.ready) return;
+  r.draw3d = r.Ready3d();
   r.Gather(world);
   r.Pack();
 }
@@ -233,13 +276,16 @@ void Renderer::Submit(unsigned framebuffer) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (r.hasCamera) {
     if (r.sky) r.DrawSky();
-    r.DrawOpaque();
-    r.DrawOutlines();
+    if (r.draw3d) {
+      r.DrawOpaque();
+      r.DrawOutlines();
+    }
     r.DrawSeeThrough();
   }
   r.DrawOverlay();
   glBindVertexArray(0);
   r.textures->DropDeadSprites();
+  if (!r.laterBegun) r.BeginLater();
 }
 
 // --- gather -----------------------------------------------------------------------------
@@ -295,7 +341,7 @@ void Renderer::Impl::Gather(World& world) {
   sceneEmpty = true;
   particles.BeginFrame();
   ui->BeginFrame();
-  if (hasCamera) {
+  if (hasCamera && draw3d) {
     GatherMeshes(world);
     GatherEffects(world);
   }

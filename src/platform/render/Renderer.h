@@ -32,6 +32,15 @@ struct RenderStats {
   int canvases = 0;
 };
 
+struct RendererOptions {
+  // Init builds only the programs of an opening's first frame (sky and UI) and hands the
+  // others to the driver after that frame, so that the first frame is on screen sooner.
+  bool firstFrameFirst = false;
+  // The driver tells whether a program is ready without waiting for it
+  // (KHR_parallel_shader_compile).
+  bool driverAnswersEarly = false;
+};
+
 class Renderer {
  public:
   Renderer();
@@ -42,7 +51,11 @@ class Renderer {
   // Builds the shaders and GPU resources; false (with each failing shader reported as an
   // engine error) when the renderer cannot draw. assetsRoot is where pictures and models
   // are read from.
-  bool Init(const std::string& assetsRoot);
+  bool Init(const std::string& assetsRoot, const RendererOptions& options = {});
+  // With firstFrameFirst: while set, a frame leaves out the meshes, effects and shadows
+  // whose programs are still compiling (an opening's models join a few frames late); else
+  // a frame waits for every program it needs.
+  void SetDrawWhatIsReady(bool draw);
 
   // Draws world into the frame buffer (0: the window's) of width x height pixels.
   void Render(World& world, unsigned framebuffer, int width, int height);

@@ -22,21 +22,26 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text;
 }
 
-gl::Shader Compile(GLenum stage, const char* header, const char* body, const std::string& name,
-                   bool& ok) {
+gl::Shader Compile(GLenum stage, const char* header, const char* body) {
   gl::Shader shader(glCreateShader(stage));
   const char* parts[] = {header, "#line 1\n", body};
   glShaderSource(shader.Id(), 3, parts, nullptr);
   glCompileShader(shader.Id());
-  GLint status = GL_FALSE;
-  glGetShaderiv(shader.Id(), GL_COMPILE_STATUS, &status);
-  if (status != GL_TRUE) {
-    Log::EngineError("shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                     " does not compile: " + InfoLog(shader.Id(), false));
-    ok = false;
-  }
   return shader;
 }
+
+// Reports the stage's compile error; true when it compiled.
+bool Compiled(const gl::Shader& shader, GLenum stage, const std::string& name) {
+  GLint status = GL_FALSE;
+  glGetShaderiv(shader.Id(), GL_COMPILE_STATUS, &status);
+  if (status == GL_TRUE) return true;
+  Log::EngineError("shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                   " does not compile: " + InfoLog(shader.Id(), false));
+  return false;
+}
+
+// The driver's word that a program has compiled and linked, asked without waiting.
+constexpr GLenum kCompletionStatus = 0x91B1;  // GL_COMPLETION_STATUS_KHR
 }  // namespace
 
 const ShaderSource* FindShaderSource(const std::string& name) {
@@ -46,21 +51,37 @@ const ShaderSource* FindShaderSource(const std::string& name) {
 }
 
 bool ShaderProgram::Build(const ShaderSource& source, const char* header) {
+  Begin(source, header);
+  return Finish();
+}
+
+void ShaderProgram::Begin(const ShaderSource& source, const char* header) {
   name_ = source.name;
   uniforms_.clear();
   program_.Reset();
-  bool ok = true;
-  const gl::Shader vertex = Compile(GL_VERTEX_SHADER, header, source.vertex, name_, ok);
-  const gl::Shader fragment = Compile(GL_FRAGMENT_SHADER, header, source.fragment, name_, ok);
-  if (!ok) return false;
-  gl::Program program(glCreateProgram());
-  glAttachShader(program.Id(), vertex.Id());
-  glAttachShader(program.Id(), fragment.Id());
-  glLinkProgram(program.Id());
+  failed_ = false;
+  vertex_ = Compile(GL_VERTEX_SHADER, header, source.vertex);
+  fragment_ = Compile(GL_FRAGMENT_SHADER, header, source.fragment);
+  pending_.Reset(glCreateProgram());
+  glAttachShader(pending_.Id(), vertex_.Id());
+  glAttachShader(pending_.Id(), fragment_.Id());
+  glLinkProgram(pending_.Id());
+}
+
+bool ShaderProgram::Finish() {
+  if (!pending_) return Valid();
+  gl::Program program = std::move(pending_);
+  const gl::Shader vertex = std::move(vertex_), fragment = std::move(fragment_);
   GLint status = GL_FALSE;
   glGetProgramiv(program.Id(), GL_LINK_STATUS, &status);
   if (status != GL_TRUE) {
-    Log::EngineError("shader " + name_ + " does not link: " + InfoLog(program.Id(), true));
+    // A stage that does not compile says why; only two that do and still do not fit
+    // together make a link error.
+    const bool vertexOk = Compiled(vertex, GL_VERTEX_SHADER, name_);
+    const bool fragmentOk = Compiled(fragment, GL_FRAGMENT_SHADER, name_);
+    if (vertexOk && fragmentOk)
+      Log::EngineError("shader " + name_ + " does not link: " + InfoLog(program.Id(), true));
+    failed_ = true;
     return false;
   }
   glDetachShader(program.Id(), vertex.Id());
@@ -71,6 +92,16 @@ bool ShaderProgram::Build(const ShaderSource& source, const char* header) {
   if (const GLint texture = Uniform("uTexture"); texture >= 0) glUniform1i(texture, 0);
   if (const GLint shadow = Uniform("uShadowMap"); shadow >= 0) glUniform1i(shadow, 1);
   return true;
+}
+
+bool ShaderProgram::Poll(bool canAsk) {
+  if (!pending_) return Valid();
+  if (canAsk) {
+    GLint done = GL_FALSE;
+    glGetProgramiv(pending_.Id(), kCompletionStatus, &done);
+    if (done != GL_TRUE) return false;
+  }
+  return Finish();
 }
 
 GLint ShaderProgram::Uniform(const char* name) {

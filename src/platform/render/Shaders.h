@@ -27,6 +27,16 @@ class ShaderProgram {
  public:
   // Compiles and links; false (logged with the shader's name) when the driver refuses.
   bool Build(const ShaderSource& source, const char* header = gl::DefaultShaderHeader());
+  // Build in two halves, so that the driver compiles while the game goes on: Begin hands
+  // the sources over and asks nothing back; Finish waits for the result and reports it as
+  // Build does.
+  void Begin(const ShaderSource& source, const char* header = gl::DefaultShaderHeader());
+  bool Finish();
+  bool Begun() const { return static_cast<bool>(pending_) || Valid() || failed_; }
+  // After Begin: whether the program can be used now. With canAsk (the driver has
+  // KHR_parallel_shader_compile) a program still compiling answers false at once; without,
+  // it finishes first.
+  bool Poll(bool canAsk);
   bool Valid() const { return static_cast<bool>(program_); }
   const std::string& Name() const { return name_; }
   GLuint Id() const { return program_.Id(); }
@@ -43,6 +53,10 @@ class ShaderProgram {
 
  private:
   gl::Program program_;
+  // Between Begin and Finish.
+  gl::Program pending_;
+  gl::Shader vertex_, fragment_;
+  bool failed_ = false;  // Finish found it broken (and said so)
   std::string name_;
   std::unordered_map<std::string, GLint> uniforms_;
 };

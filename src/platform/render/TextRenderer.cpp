@@ -145,6 +145,8 @@ const TextRenderer::Glyph* TextRenderer::GlyphFor(Face& face, uint32_t codepoint
   glyph.size = Vec2(static_cast<float>(w), static_cast<float>(h));
   shelfX_ += w + 1;
   shelfHeight_ = std::max(shelfHeight_, h);
+  dirtyFrom_ = dirty_ ? std::min(dirtyFrom_, shelfY_) : shelfY_;
+  dirtyTo_ = dirty_ ? std::max(dirtyTo_, shelfY_ + h) : shelfY_ + h;
   dirty_ = true;
   return &glyph;
 }
@@ -259,8 +261,8 @@ void TextRenderer::Upload() {
   dirty_ = false;
   glBindTexture(GL_TEXTURE_2D, texture_.Id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                  atlas_.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFrom_, kAtlasSize, dirtyTo_ - dirtyFrom_, GL_RED,
+                  GL_UNSIGNED_BYTE, &atlas_[static_cast<size_t>(dirtyFrom_) * kAtlasSize]);
 }
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {

@@ -70,6 +70,8 @@ class TextRenderer {
   std::vector<uint8_t> atlas_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool dirty_ = false, full_ = false;
+  // The atlas rows written since the last upload: only they go to the GPU.
+  int dirtyFrom_ = 0, dirtyTo_ = 0;
   gl::Texture texture_;
 };
 

@@ -39,6 +39,7 @@ EM_JS(int, PagePaused, (), { return Module.salonPaused ? 1 : 0; });
 EM_JS(void, PageFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
+EM_JS(void, PageMark, (const char* name), { performance.mark(UTF8ToString(name)); });
 EM_JS(void, PageFailed, (const char* message), {
   if (Module.onFailure) Module.onFailure(UTF8ToString(message));
 });
@@ -57,6 +58,7 @@ class WebHost {
   WebHost(Engine& engine, const RunOptions& options) : engine_(engine), options_(options) {}
 
   bool Start() {
+    PageMark("salon-engine");
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -68,19 +70,31 @@ class WebHost {
     // enough by themselves.
     attributes.antialias = emscripten_get_device_pixel_ratio() < 1.5 ? EM_TRUE : EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
+    // The renderer needs nothing beyond WebGL2 itself; asking for every extension the
+    // browser has would cost a good part of the start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    // Sized before the context exists, so that its frame buffer is made once.
+    Resize();
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
       Log::EngineError("this browser cannot draw with WebGL2");
-      PageFailed("This browser cannot draw the game (WebGL2 is missing or switched off).");
+      PageFailed(
+          "This browser cannot draw the game: it needs WebGL2, which is missing or switched off.");
       return false;
     }
     emscripten_webgl_make_context_current(context_);
-    Resize();
+    // The first frame is drawn with the sky's and the UI's programs only; the others
+    // compile behind it (in the driver's own threads where it can say when they are done).
+    RendererOptions rendering;
+    rendering.firstFrameFirst = true;
+    rendering.driverAnswersEarly =
+        emscripten_webgl_enable_extension(context_, "KHR_parallel_shader_compile") == EM_TRUE;
     renderer_ = std::make_unique<Renderer>();
-    if (!renderer_->Init(engine_.Config().assetsDir)) {
+    if (!renderer_->Init(engine_.Config().assetsDir, rendering)) {
       PageFailed("The game's pictures could not be prepared.");
       return false;
     }
+    PageMark("salon-renderer");
     input_.Attach(kCanvas);
     // Opened now, heard from the player's first touch or click (WebInput unlocks it).
     sound_ = std::make_unique<SoundDevice>(options_.sound);
@@ -118,12 +132,17 @@ class WebHost {
       emscripten_cancel_main_loop();
       return;
     }
+    if (!drawn_) PageMark("salon-frame");
     engine_.Timings().BeginDraw();
+    // The build's first scene, the game's opening, may show its models a few frames late;
+    // a day never does.
+    renderer_->SetDrawWhatIsReady(engine_.ActiveSceneIndex() == 0);
     renderer_->Prepare(engine_.Scene(), width_, height_);
     const double cost = emscripten_get_now() - begin;
     cost_.totalMs += cost;
     cost_.maxMs = std::max(cost_.maxMs, cost);
     ++cost_.frames;
+    if (!drawn_) PageMark("salon-prepared");
     renderer_->Submit(0);
     engine_.Timings().EndDraw();
     input_.AfterFrame();
