@@ -98,6 +98,8 @@ TEST(JsonReader, RefusesWhatTheLibraryRefuses) {
       "+1",
       "0x10",
       "NaN",
+      "1e400",
+      "[-2.5e55555500816]",
       "tru",
       "nul",
       "\"unterminated",

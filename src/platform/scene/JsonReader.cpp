@@ -1,6 +1,7 @@
 #include "platform/scene/JsonReader.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -191,7 +192,10 @@ class Reader {
         }
       }
     }
-    out = Json(static_cast<Json::number_float_t>(std::strtod(token, nullptr)));
+    const double x = std::strtod(token, nullptr);
+    // Beyond a double's range the library refuses the text, with its own message.
+    if (!std::isfinite(x)) return false;
+    out = Json(static_cast<Json::number_float_t>(x));
     return true;
   }
 
