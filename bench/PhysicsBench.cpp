@@ -26,12 +26,12 @@ constexpr int kZones = 8;
 constexpr int kSolids = 24;
 constexpr float kStep = 0.02f;
 
-struct Salon {
+struct PhysicsSalon {
   World world;
   std::vector<GameObject*> pieces;
   GameObject* belt = nullptr;
 
-  Salon() {
+  PhysicsSalon() {
     World::SetCurrent(&world);
     Pcg32 random(11);
     auto unit = [&random] { return static_cast<float>(random.Next() >> 8) / 16777216.0f; };
@@ -62,7 +62,7 @@ struct Salon {
       pieces.push_back(piece);
     }
   }
-  ~Salon() { World::SetCurrent(nullptr); }
+  ~PhysicsSalon() { World::SetCurrent(nullptr); }
 
   // Pieces drift along x and wrap around; the belt carries its children with it.
   void Advance(int step) {
@@ -76,7 +76,7 @@ struct Salon {
 };
 
 void BM_PhysicsStep300(benchmark::State& state) {
-  Salon salon;
+  PhysicsSalon salon;
   PhysicsSystem physics;
   int step = 0;
   for (auto _ : state) {
@@ -90,7 +90,7 @@ BENCHMARK(BM_PhysicsStep300)->Unit(benchmark::kMicrosecond);
 // Most steps of a day: the same 300 colliders standing still, the player walking through
 // them (in and out of zones, past counters). Only the player's pairs need a test.
 void BM_PhysicsStepSettled300(benchmark::State& state) {
-  Salon salon;
+  PhysicsSalon salon;
   GameObject* player = salon.world.Create("Player");
   player->AddComponent<CapsuleCollider>()->radius = 0.35f;
   PhysicsSystem physics;
@@ -106,7 +106,7 @@ BENCHMARK(BM_PhysicsStepSettled300)->Unit(benchmark::kMicrosecond);
 
 // The player's move each frame, sliding among the same 300 colliders.
 void BM_CharacterMove300(benchmark::State& state) {
-  Salon salon;
+  PhysicsSalon salon;
   Time::Reset(kStep);
   Time::BeginFrame(1.0 / 60.0);
   GameObject* player = salon.world.Create("Player");

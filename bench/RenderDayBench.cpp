@@ -26,7 +26,7 @@ namespace {
 
 using namespace platform;
 
-constexpr int kWidth = 1080, kHeight = 1920;
+constexpr int kDayWidth = 1080, kDayHeight = 1920;
 
 struct DayDrawing {
   HeadlessGlContext context;
@@ -38,7 +38,7 @@ struct DayDrawing {
 
   DayDrawing() {
     if (!context.Create(HeadlessGlContext::Api::OpenGl33Core, error)) return;
-    if (!target.Create(kWidth, kHeight)) {
+    if (!target.Create(kDayWidth, kDayHeight)) {
       error = "no offscreen target";
       return;
     }
@@ -50,7 +50,7 @@ struct DayDrawing {
     RegisterPlatformTypes();
     salon::RegisterGameTypes();
     Log::SetEchoToStderr(false);
-    Screen::SetPixelSize(kWidth, kHeight);
+    Screen::SetPixelSize(kDayWidth, kDayHeight);
     engine = std::make_unique<Engine>();
     engine->AddSubsystem(std::make_unique<salon::AutoplaySystem>(1, true));
     EngineConfig config;
@@ -66,7 +66,7 @@ struct DayDrawing {
     engine->LoadScene("Level10");
     while (Time::NowPrecise() < 30 && !engine->QuitRequested()) engine->Frame(1.0 / 60.0);
     // One frame to make meshes, glyphs and pictures.
-    renderer.Render(engine->Scene(), target.Framebuffer(), kWidth, kHeight);
+    renderer.Render(engine->Scene(), target.Framebuffer(), kDayWidth, kDayHeight);
     glFinish();
     ok = true;
   }
@@ -80,7 +80,7 @@ void BM_RenderDay10(benchmark::State& state) {
   DayDrawing& d = DayDrawing::Get();
   if (!d.ok) return state.SkipWithError(d.error.c_str());
   for (auto _ : state) {
-    d.renderer.Render(d.engine->Scene(), d.target.Framebuffer(), kWidth, kHeight);
+    d.renderer.Render(d.engine->Scene(), d.target.Framebuffer(), kDayWidth, kDayHeight);
     // The wait for the software rasteriser is not the game's CPU time: keep it out.
     state.PauseTiming();
     glFinish();

@@ -11,7 +11,7 @@ namespace {
 
 using namespace platform;
 
-constexpr int kTweens = 500;
+constexpr int kTweensAlone = 500;
 constexpr float kFrame = 1.0f / 60.0f;
 
 void BM_TweenFrame500(benchmark::State& state) {
@@ -20,8 +20,8 @@ void BM_TweenFrame500(benchmark::State& state) {
   // Half the pieces sit under a parent, so world-space tweens pay for the hierarchy.
   GameObject* shelf = world.Create("shelf");
   shelf->SetLocalPosition(Vec3(0, 1, 0));
-  float values[kTweens / 5] = {};
-  for (int i = 0; i < kTweens; ++i) {
+  float values[kTweensAlone / 5] = {};
+  for (int i = 0; i < kTweensAlone; ++i) {
     GameObject* piece = world.Create("piece" + std::to_string(i), i % 2 ? shelf : nullptr);
     const float length = 0.5f + 0.01f * static_cast<float>(i % 50);
     TweenHandle tween;
@@ -52,7 +52,7 @@ void BM_TweenFrame500(benchmark::State& state) {
     world.Tweens().Update(kFrame, frame++);
     benchmark::DoNotOptimize(values);
   }
-  state.SetItemsProcessed(state.iterations() * kTweens);
+  state.SetItemsProcessed(state.iterations() * kTweensAlone);
   World::SetCurrent(nullptr);
 }
 BENCHMARK(BM_TweenFrame500)->Unit(benchmark::kMicrosecond);

@@ -23,5 +23,6 @@ gl_tests='RenderSceneTest|GlTest|ShaderTest|HeadlessRenderTest'
 ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -j "$jobs" -R "$gl_tests"
 ctest --preset asan -j "$jobs" -E "$gl_tests"
 echo "== asan: fuzzers, ${SALON_FUZZ_SECONDS:-30} s each"
-FUZZ_NO_BUILD=1 tools/fuzz.sh "${SALON_FUZZ_SECONDS:-30}"
+# Each fuzzer is one process on one core: as many at once as there are cores (up to four).
+FUZZ_JOBS="${FUZZ_JOBS:-$((jobs < 4 ? jobs : 4))}" FUZZ_NO_BUILD=1 tools/fuzz.sh "${SALON_FUZZ_SECONDS:-30}"
 echo "== asan: done in $((SECONDS - start)) s"

@@ -2,6 +2,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Tween.h"
+#include "platform/ui/ImageTweens.h"
 
 namespace salon {
 
@@ -18,14 +19,7 @@ Routine SplashPresentation::Present() {
   }
   if (Image* bar = loadingBar.Get()) {
     bar->fillAmount = 0;
-    const Ref<Image> ref(bar);
-    Tweens::Float(
-        *bar, [ref] { return ref ? ref->fillAmount : 0.0f; },
-        [ref](float value) {
-          if (ref) ref->fillAmount = value;
-        },
-        1, duration)
-        .SetEase(Ease::Linear);
+    Tweens::Fill(*bar, 1, duration).SetEase(Ease::Linear);
   }
   if (GameObject* model = hero.Get()) {
     const Vec3 turn = model->LocalEulerAngles();

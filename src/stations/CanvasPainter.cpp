@@ -3,21 +3,12 @@
 #include "core/Constants.h"
 #include "core/Helper.h"
 #include "platform/scene/Tween.h"
+#include "platform/ui/ImageTweens.h"
 #include "stations/HairPainter.h"
 
 namespace salon {
 
 namespace {
-platform::TweenHandle TweenFill(platform::Image& image, float end, float duration) {
-  platform::Ref<platform::Image> ref(&image);
-  return platform::Tweens::Float(
-      image, [ref] { return ref ? ref->fillAmount : 0.0f; },
-      [ref](float value) {
-        if (ref) ref->fillAmount = value;
-      },
-      end, duration);
-}
-
 platform::TweenHandle TweenColor(platform::Image& image, const platform::Color& end,
                                  float duration) {
   platform::Ref<platform::Image> ref(&image);
@@ -51,13 +42,13 @@ void CanvasPainter::Spray(bool status, float duration) {
   platform::Image* spray = sprayImage.Get();
   if (!spray) return;
   if (!status) {
-    TweenFill(*spray, 0, duration);
+    platform::Tweens::Fill(*spray, 0, duration);
     return;
   }
   platform::Ref<CanvasPainter> self(this);
-  TweenFill(*spray, 1, kSprayFill).OnComplete([self, duration] {
+  platform::Tweens::Fill(*spray, 1, kSprayFill).OnComplete([self, duration] {
     if (!self || !self->sprayImage) return;
-    TweenFill(*self->sprayImage, 0, duration - kSprayMargin).OnComplete([self] {
+    platform::Tweens::Fill(*self->sprayImage, 0, duration - kSprayMargin).OnComplete([self] {
       if (!self) return;
       if (platform::Image* background = self->backgroundImage.Get())
         TweenColor(*background, self->filledCanvasBackground, kBackgroundFade);
@@ -70,7 +61,7 @@ void CanvasPainter::StartDestroy() {
   platform::Image* countdown = destroyFill.Get();
   if (!countdown) return;
   platform::Ref<CanvasPainter> self(this);
-  TweenFill(*countdown, 1, hairWaitDuration).OnComplete([self] {
+  platform::Tweens::Fill(*countdown, 1, hairWaitDuration).OnComplete([self] {
     if (!self) return;
     self->StopDestroy();
     if (HairPainter* machine = self->Owner().GetComponentInParent<HairPainter>())
@@ -83,7 +74,7 @@ void CanvasPainter::StopDestroy() {
     // Ending the countdown (rather than leaving it paused) keeps it from ever throwing the
     // piece away, and leaves no stopped tween behind for every piece taken.
     platform::Tweens::KillTarget(*countdown);
-    TweenFill(*countdown, 0, kCountdownDrain);
+    platform::Tweens::Fill(*countdown, 0, kCountdownDrain);
   }
   ResetBackground();
 }

@@ -6,6 +6,7 @@
 #include "core/SceneMarkers.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Tween.h"
+#include "platform/ui/ImageTweens.h"
 #include "player/PlayerController.h"
 #include "stations/CanvasPainter.h"
 #include "stations/HairPainter.h"
@@ -23,16 +24,6 @@ constexpr float kDrainDuration = 0.25f;
 PlayerController* PlayerOf(platform::Collider& other) {
   return other.Owner().GetComponent<PlayerController>();
 }
-
-platform::TweenHandle TweenFill(platform::Image& bar, float end, float duration) {
-  platform::Ref<platform::Image> ref(&bar);
-  return platform::Tweens::Float(
-      bar, [ref] { return ref ? ref->fillAmount : 0.0f; },
-      [ref](float value) {
-        if (ref) ref->fillAmount = value;
-      },
-      end, duration);
-}
 }  // namespace
 
 void DetectPlayer::Awake() {
@@ -46,7 +37,7 @@ void DetectPlayer::ResetFill() {
     fillingBar = false;
     if (platform::Image* bar = fillBar.Get()) {
       platform::Tweens::KillTarget(*bar);
-      TweenFill(*bar, 0, kDrainDuration).SetId("DeFill");
+      platform::Tweens::Fill(*bar, 0, kDrainDuration).SetId("DeFill");
     }
   }
   if (counter != 0) counter = 0;
@@ -56,7 +47,7 @@ void DetectPlayer::StartFill() {
   if (fillingBar) return;
   fillingBar = true;
   platform::Tweens::CompleteTarget(Owner());
-  if (platform::Image* bar = fillBar.Get()) TweenFill(*bar, 1, steadyTime);
+  if (platform::Image* bar = fillBar.Get()) platform::Tweens::Fill(*bar, 1, steadyTime);
 }
 
 void DetectPlayer::OnTriggerStay(platform::Collider& other) {

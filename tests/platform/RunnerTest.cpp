@@ -122,7 +122,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-const std::string kAssets = std::string(SALON_SOURCE_DIR) + "/assets";
+const std::string kGameAssets = std::string(SALON_SOURCE_DIR) + "/assets";
 
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -131,7 +131,7 @@ class EndToEndTest : public ::testing::Test {
   EndToEndTest() {
     dir.Write("assets/build.json", R"({"scenes": ["scenes/EngineTest.json"]})");
     for (const char* file : {"scenes/EngineTest.json", "templates/PulseBox.json"})
-      dir.Write(std::string("assets/") + file, TempDir::ReadFile(kAssets + "/" + file));
+      dir.Write(std::string("assets/") + file, TempDir::ReadFile(kGameAssets + "/" + file));
   }
 
   // One headless run of the test scene; its log and snapshots are named after tag.
@@ -225,7 +225,8 @@ TEST_F(EndToEndTest, ARunStartsItsLogAndSnapshotFilesAfresh) {
 TEST(ValidateTest, TheGamesAssetsPass) {
   TempDir dir;
   EXPECT_EQ(
-      RunSalon("--validate --assets " + Quoted(kAssets), dir.PathOf("out"), dir.PathOf("err")), 0)
+      RunSalon("--validate --assets " + Quoted(kGameAssets), dir.PathOf("out"), dir.PathOf("err")),
+      0)
       << dir.Read("out") << dir.Read("err");
   EXPECT_EQ(dir.Read("out"), "");
 }

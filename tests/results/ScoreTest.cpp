@@ -15,7 +15,7 @@ using testsupport::GameRun;
 
 namespace {
 
-constexpr const char* kScene = "scenes/tests/ResultsScore.json";
+constexpr const char* kScoreScene = "scenes/tests/ResultsScore.json";
 // The scene's thresholds are 300, 700 and 1100, with 8 ground balls and 4 UI balls.
 struct ScoreCase {
   const char* name;
@@ -40,7 +40,7 @@ class ScoreSequence : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ScoreSequence, FillsStarsCountsTheLabelAndStoresThePoints) {
   const ScoreCase& c = GetParam();
-  GameRun run(kScene);
+  GameRun run(kScoreScene);
   run.RunUntil(0.2);
   salon::ScoreManager& score = *salon::ScoreManager::Instance();
   score.groundBallPoint = c.groundPoint;
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Score, ExactlyOnTheLastThresholdTheBallsGoOnePerFrame) {
-  GameRun run(kScene);
+  GameRun run(kScoreScene);
   run.RunUntil(0.2);
   salon::ScoreManager& score = *salon::ScoreManager::Instance();
   score.groundBallPoint = 100;
@@ -100,7 +100,7 @@ TEST(Score, ExactlyOnTheLastThresholdTheBallsGoOnePerFrame) {
 }
 
 TEST(Score, BeyondTheLastThresholdTheFinaleSwingsTheGaugeToThePoints) {
-  GameRun run(kScene);
+  GameRun run(kScoreScene);
   run.RunUntil(0.2);
   salon::ScoreManager& score = *salon::ScoreManager::Instance();
   score.groundBallPoint = 100;
@@ -138,7 +138,7 @@ TEST(Score, BeyondTheLastThresholdTheFinaleSwingsTheGaugeToThePoints) {
 
 // The scene's score button is the binding that runs the sequence.
 TEST(Score, TheSceneButtonStartsTheSequence) {
-  GameRun run(kScene, "1.0 click ScoreButton\n");
+  GameRun run(kScoreScene, "1.0 click ScoreButton\n");
   run.RunUntil(3.0);
   ASSERT_TRUE(run.TimeOf("Move Timer ", true));
   // Three stars pop in half a second apart before the count begins.

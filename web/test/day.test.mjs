@@ -3,7 +3,7 @@
 // The bot plays in game time; however slow the frames, the test only waits.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openPhone, firstFrame, snapshot, until } from '../tools/browser.mjs';
+import { serve, launch, openPhone, smallPhone, firstFrame, snapshot, until } from '../tools/browser.mjs';
 
 let site, browser, page, errors;
 const logs = [];
@@ -14,7 +14,7 @@ const activeAt = (snap, path) => snap.objects.find((o) => o.path === path)?.acti
 before(async () => {
   site = await serve();
   browser = await launch();
-  ({ page, errors } = await openPhone(browser));
+  ({ page, errors } = await openPhone(browser, smallPhone));
   page.on('console', (m) => logs.push(m.text()));
   // Every vibration the game asks for, whether or not this browser could play it.
   await page.addInitScript(() => {
@@ -38,7 +38,7 @@ test('?autoplay=1 plays day 1 to its success screen, with a vibration for the su
     const snap = await snapshot(page);
     const ui = component(snap, 'UIManager');
     return snap.scene === 'Level01' && ui?.gameEnd && activeAt(snap, ui.successUI) ? snap : null;
-  }, 300000, 500);
+  }, 600000, 500);
   assert.equal(component(success, 'GameManager').finishedCustomer,
                component(success, 'GameManager').customerSpawnAmount);
   const vibrations = await page.evaluate(() => window.vibrations);

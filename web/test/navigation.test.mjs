@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, openPhone, firstFrame, until } from '../tools/browser.mjs';
+import { serve, launch, openPhone, smallPhone, firstFrame, until } from '../tools/browser.mjs';
 
 const nativeFile = process.env.SALON_NATIVE_PROBE ||
   fileURLToPath(new URL('../../build/dev/navigation-probe.json', import.meta.url));
@@ -18,7 +18,7 @@ let site, browser, page, errors;
 before(async () => {
   site = await serve();
   browser = await launch();
-  ({ page, errors } = await openPhone(browser));
+  ({ page, errors } = await openPhone(browser, smallPhone));
 });
 
 after(async () => {

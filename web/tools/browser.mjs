@@ -59,6 +59,10 @@ export function chromiumPath() {
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
                        isMobile: true, hasTouch: true };
+// The same phone at half the size, for tests that play long and look at no pixel: the
+// software GPU then draws each frame about twice as fast (on CI's two cores, a whole day in
+// two minutes instead of four).
+export const smallPhone = { viewport: { width: 195, height: 422 } };
 
 // args: more of chromium's switches.
 export async function launch(args = []) {

@@ -19,7 +19,7 @@ struct PrefsState {
   // The store holds what could not be read nor kept aside: never write over it.
   bool keepStored = false;
 };
-PrefsState& state() {
+PrefsState& prefsState() {
   static PrefsState s;
   return s;
 }
@@ -78,11 +78,11 @@ void FilePrefsStore::Remove() {
 }
 
 void Prefs::SetStoreMaker(StoreMaker maker) {
-  state().maker = std::move(maker);
+  prefsState().maker = std::move(maker);
 }
 
 void Prefs::Open(const std::string& dataDir) {
-  PrefsState& s = state();
+  PrefsState& s = prefsState();
   std::unique_ptr<PrefsStore> store =
       s.maker ? s.maker(dataDir) : std::make_unique<FilePrefsStore>(dataDir);
   Open(std::move(store));
@@ -90,7 +90,7 @@ void Prefs::Open(const std::string& dataDir) {
 }
 
 void Prefs::Open(std::unique_ptr<PrefsStore> store) {
-  PrefsState& s = state();
+  PrefsState& s = prefsState();
   s.store = std::move(store);
   s.dataDir.clear();
   s.values.clear();
@@ -99,7 +99,7 @@ void Prefs::Open(std::unique_ptr<PrefsStore> store) {
 }
 
 void Prefs::Read() {
-  PrefsState& s = state();
+  PrefsState& s = prefsState();
   std::string text, error;
   switch (s.store->Read(text, error)) {
     case PrefsStore::ReadResult::Missing:
@@ -142,24 +142,24 @@ void Prefs::Read() {
 }
 
 void Prefs::Close() {
-  state().values.clear();
-  state().dataDir.clear();
-  state().keepStored = false;
-  state().store.reset();
+  prefsState().values.clear();
+  prefsState().dataDir.clear();
+  prefsState().keepStored = false;
+  prefsState().store.reset();
 }
 
 const std::string& Prefs::DataDir() {
-  return state().dataDir;
+  return prefsState().dataDir;
 }
 
 int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) {
-  const auto& values = state().values;
+  const auto& values = prefsState().values;
   auto it = values.find(key);
   return it == values.end() ? defaultValue : it->second;
 }
 
 void Prefs::SetInt(const std::string& key, int32_t value) {
-  auto& values = state().values;
+  auto& values = prefsState().values;
   auto it = values.find(key);
   if (it != values.end() && it->second == value) return;
   values[key] = value;
@@ -167,25 +167,25 @@ void Prefs::SetInt(const std::string& key, int32_t value) {
 }
 
 bool Prefs::HasKey(const std::string& key) {
-  return state().values.count(key) > 0;
+  return prefsState().values.count(key) > 0;
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (state().values.erase(key)) Save();
+  if (prefsState().values.erase(key)) Save();
 }
 
 std::string Prefs::Text() {
   nlohmann::json j = nlohmann::json::object();
-  for (const auto& [key, value] : state().values) j[key] = value;
+  for (const auto& [key, value] : prefsState().values) j[key] = value;
   // Keys come from the game or from parsed (valid UTF-8) text; mend anything else.
   return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void Prefs::Save() {
   // No storage, or stored text that must not be lost: keep in memory only.
-  if (!state().store || state().keepStored) return;
+  if (!prefsState().store || prefsState().keepStored) return;
   std::string error;
-  if (!state().store->Write(Text(), error)) Log::EngineError("Prefs: " + error);
+  if (!prefsState().store->Write(Text(), error)) Log::EngineError("Prefs: " + error);
 }
 
 }  // namespace platform

@@ -11,16 +11,10 @@
 namespace platform {
 
 namespace {
-constexpr float kFarthest = 1e7f;
+constexpr float kFarthestBounds = 1e7f;
 // Where a refused collider is put: far below the salon, touching nothing.
 const Vec3 kNowhere(0, -1e6f, 0);
 
-// An object whose destruction is requested takes its whole subtree with it.
-bool Doomed(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->Parent())
-    if (o->IsDestroyRequested()) return true;
-  return false;
-}
 }  // namespace
 
 void Collider::OnEnable() {
@@ -37,7 +31,7 @@ std::vector<Collider*> Collider::AllEnabled(const World& world) {
   std::vector<Collider*> colliders = world.FindObjectsOfType<Collider>();
   colliders.erase(
       std::remove_if(colliders.begin(), colliders.end(),
-                     [](const Collider* c) { return !c->Enabled() || Doomed(c->Owner()); }),
+                     [](const Collider* c) { return !c->Enabled() || c->Owner().Doomed(); }),
       colliders.end());
   std::sort(colliders.begin(), colliders.end(),
             [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
@@ -53,7 +47,8 @@ void Collider::Place() const {
   // Sizes multiplied up through the hierarchy past the world's range (or NaN) would poison
   // every contact: such a collider is left out of the world, which is said once.
   const auto sane = [](const Vec3& v) {
-    return std::abs(v.x) <= kFarthest && std::abs(v.y) <= kFarthest && std::abs(v.z) <= kFarthest;
+    return std::abs(v.x) <= kFarthestBounds && std::abs(v.y) <= kFarthestBounds &&
+           std::abs(v.z) <= kFarthestBounds;
   };
   if (!sane(placed_.bounds.min) || !sane(placed_.bounds.max)) {
     if (!refused_)

@@ -70,13 +70,6 @@ bool KeyLess(uint64_t firstA, uint64_t secondA, uint64_t firstB, uint64_t second
   return std::tie(firstA, secondA) < std::tie(firstB, secondB);
 }
 
-// An object whose destruction is requested takes its whole subtree with it.
-bool Doomed(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->Parent())
-    if (o->IsDestroyRequested()) return true;
-  return false;
-}
-
 // Below this many box tests a step tests each moving collider against every other one;
 // above it, one sort and sweep along x finds the pairs whose boxes meet.
 constexpr size_t kDirectTests = 2048;
@@ -108,7 +101,7 @@ void PhysicsSystem::UpdateSet(const World& world) {
   if (!setStale_ && sameWorld && setRevision_ == revision) return;
   colliders_.clear();
   for (Collider* collider : world.FindObjectsOfType<Collider>())
-    if (collider->Enabled() && !Doomed(collider->Owner())) colliders_.push_back(collider);
+    if (collider->Enabled() && !collider->Owner().Doomed()) colliders_.push_back(collider);
   std::sort(colliders_.begin(), colliders_.end(),
             [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
   // Colliders that stay keep what the last step saw of them; both lists go by instance id.

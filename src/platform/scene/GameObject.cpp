@@ -69,6 +69,12 @@ GameObject* GameObject::Find(const std::string& path) const {
   return const_cast<GameObject*>(current);
 }
 
+bool GameObject::Doomed() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->IsDestroyRequested()) return true;
+  return false;
+}
+
 bool GameObject::IsChildOf(const GameObject& ancestor) const {
   for (const GameObject* o = parent_; o; o = o->parent_)
     if (o == &ancestor) return true;

@@ -38,6 +38,8 @@ class GameObject : public Object {
   GameObject* Parent() const { return parent_; }
   const std::vector<GameObject*>& Children() const { return children_; }
   size_t ChildCount() const { return children_.size(); }
+  // Its destruction, or an ancestor's, is requested: the whole subtree goes with it.
+  bool Doomed() const;
   GameObject* GetChild(size_t index) const {
     return index < children_.size() ? children_[index] : nullptr;
   }

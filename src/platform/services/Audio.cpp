@@ -49,14 +49,14 @@ struct AudioState {
   Pcg32 variation{0x5a10};
 };
 
-AudioState& state() {
+AudioState& audioState() {
   static AudioState s;
   return s;
 }
 
 // The clip of that file, read on first use.
 Clip& ClipOf(const std::string& path) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (auto it = s.clipIndex.find(path); it != s.clipIndex.end()) return s.clips[it->second];
   s.clipIndex[path] = s.clips.size();
   Clip& clip = s.clips.emplace_back();
@@ -69,19 +69,19 @@ Clip& ClipOf(const std::string& path) {
 }
 
 size_t IndexOf(const Clip& clip) {
-  return static_cast<size_t>(&clip - state().clips.data());
+  return static_cast<size_t>(&clip - audioState().clips.data());
 }
 
 // The clip's buffer on the current output, rendered the first time it is needed there.
 AudioOutput::BufferId BufferOf(Clip& clip) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (clip.broken || !s.output->Audible()) return 0;
   if (clip.buffer == 0) clip.buffer = s.output->AddBuffer(RenderSound(clip.sound), kSampleRate);
   return clip.buffer;
 }
 
 void StartMusic() {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (s.music.empty() || s.muted || !s.output->Audible()) return;
   Clip& clip = ClipOf(s.music);
   if (const AudioOutput::BufferId buffer = BufferOf(clip))
@@ -89,14 +89,14 @@ void StartMusic() {
 }
 
 void StopEffects() {
-  AudioState& s = state();
+  AudioState& s = audioState();
   for (const Voice& voice : s.voices) s.output->Stop(voice.id);
   s.voices.clear();
   s.pending.clear();
 }
 
 void Start(const Pending& play) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   Clip& clip = s.clips[play.clip];
   const AudioOutput::BufferId buffer = BufferOf(clip);
   if (buffer == 0) return;
@@ -123,7 +123,7 @@ void Start(const Pending& play) {
 }
 
 void ForgetEndedVoices() {
-  AudioState& s = state();
+  AudioState& s = audioState();
   s.voices.erase(std::remove_if(s.voices.begin(), s.voices.end(),
                                 [&s](const Voice& v) { return !s.output->IsPlaying(v.id); }),
                  s.voices.end());
@@ -131,7 +131,7 @@ void ForgetEndedVoices() {
 
 // The music steps back while a sound that asks for it (a jingle) plays.
 void DuckMusic() {
-  AudioState& s = state();
+  AudioState& s = audioState();
   float gain = 1;
   for (const Voice& voice : s.voices)
     gain = std::min(gain, s.clips[voice.clip].sound.effect.duckMusic);
@@ -150,7 +150,7 @@ void Audio::Request(int soundKind, const std::string& name) {
 }
 
 void Audio::Request(const SoundPlay& play) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (s.muted) return;
   s.recent.push_back({Time::NowPrecise(), play.kind, play.name});
   while (s.recent.size() > kHistoryLength) s.recent.pop_front();
@@ -161,7 +161,7 @@ void Audio::Request(const SoundPlay& play) {
 }
 
 void Audio::Update(double now) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (!s.output->Audible()) {
     s.pending.clear();
     return;
@@ -185,7 +185,7 @@ void Audio::Update(double now) {
 }
 
 void Audio::SetMuted(bool muted) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (s.muted == muted) return;
   s.muted = muted;
   s.output->SetMasterGain(muted ? 0 : Audio::kMasterLevel);
@@ -200,19 +200,19 @@ void Audio::SetMuted(bool muted) {
 }
 
 bool Audio::IsMuted() {
-  return state().muted;
+  return audioState().muted;
 }
 
 const std::deque<SoundRequest>& Audio::Recent() {
-  return state().recent;
+  return audioState().recent;
 }
 
 void Audio::ClearHistory() {
-  state().recent.clear();
+  audioState().recent.clear();
 }
 
 void Audio::SetAssetsRoot(const std::string& root) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (root == s.root) return;
   // Sounds of another assets folder are other sounds.
   StopEffects();
@@ -232,7 +232,7 @@ bool Audio::Preload(const std::string& clip) {
 }
 
 void Audio::PlayMusic(const std::string& clip) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   if (clip == s.music) return;
   if (s.musicVoice) s.output->Stop(s.musicVoice);
   s.musicVoice = 0;
@@ -241,12 +241,12 @@ void Audio::PlayMusic(const std::string& clip) {
 }
 
 bool Audio::MusicPlaying() {
-  const AudioState& s = state();
+  const AudioState& s = audioState();
   return s.musicVoice != 0 && !s.muted && s.output->IsPlaying(s.musicVoice);
 }
 
 void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   StopEffects();
   if (s.musicVoice) s.output->Stop(s.musicVoice);
   s.musicVoice = 0;
@@ -259,15 +259,15 @@ void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
 }
 
 AudioOutput& Audio::Output() {
-  return *state().output;
+  return *audioState().output;
 }
 
 void Audio::Unlock() {
-  state().output->Unlock();
+  audioState().output->Unlock();
 }
 
 int Audio::Playing(const std::string& clip) {
-  AudioState& s = state();
+  AudioState& s = audioState();
   auto it = s.clipIndex.find(clip);
   if (it == s.clipIndex.end()) return 0;
   ForgetEndedVoices();

@@ -15,7 +15,7 @@ struct HapticsState {
   std::deque<HapticRequest> recent;
   std::unique_ptr<HapticDevice> device = std::make_unique<NullHapticDevice>();
 };
-HapticsState& state() {
+HapticsState& hapticsState() {
   static HapticsState s;
   return s;
 }
@@ -36,7 +36,7 @@ const char* HapticTypeName(HapticType type) {
 }
 
 void Haptics::Play(HapticType type) {
-  HapticsState& s = state();
+  HapticsState& s = hapticsState();
   if (!s.enabled) return;
   s.recent.push_back({Time::NowPrecise(), type});
   while (s.recent.size() > kHistoryLength) s.recent.pop_front();
@@ -44,21 +44,21 @@ void Haptics::Play(HapticType type) {
 }
 
 void Haptics::SetEnabled(bool enabled) {
-  state().enabled = enabled;
+  hapticsState().enabled = enabled;
 }
 bool Haptics::Enabled() {
-  return state().enabled;
+  return hapticsState().enabled;
 }
 
 const std::deque<HapticRequest>& Haptics::Recent() {
-  return state().recent;
+  return hapticsState().recent;
 }
 void Haptics::ClearHistory() {
-  state().recent.clear();
+  hapticsState().recent.clear();
 }
 
 void Haptics::SetDevice(std::unique_ptr<HapticDevice> device) {
-  state().device = device ? std::move(device) : std::make_unique<NullHapticDevice>();
+  hapticsState().device = device ? std::move(device) : std::make_unique<NullHapticDevice>();
 }
 
 }  // namespace platform
