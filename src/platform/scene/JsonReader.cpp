@@ -65,6 +65,22 @@ class Reader {
     return true;
   }
 
+  // What follows a member or an item: a comma and more of them, the closing bracket, or a
+  // mistake.
+  enum class Next { More, Closed, Broken };
+  Next After(char close) {
+    SkipSpace();
+    if (at_ == end_) return Next::Broken;
+    if (*at_ == ',') {
+      ++at_;
+      SkipSpace();
+      return Next::More;
+    }
+    if (*at_ != close) return Next::Broken;
+    ++at_;
+    return Next::Closed;
+  }
+
   bool Object(Json& out, int depth) {
     if (depth > kDeepestNesting) return false;
     ++at_;  // {
@@ -93,16 +109,9 @@ class Reader {
         members_.emplace_back(std::move(key), std::move(value));
       else
         members_[slot].second = std::move(value);
-      SkipSpace();
-      if (at_ == end_) return false;
-      if (*at_ == ',') {
-        ++at_;
-        SkipSpace();
-        continue;
-      }
-      if (*at_ != '}') return false;
-      ++at_;
-      break;
+      const Next next = After('}');
+      if (next == Next::Broken) return false;
+      if (next == Next::Closed) break;
     }
     // Built at its final size: the map's pairs have const keys, so growing it would copy
     // every value already in it.
@@ -128,16 +137,8 @@ class Reader {
     for (;;) {
       items.emplace_back();
       if (!Value(items.back(), depth)) return false;
-      SkipSpace();
-      if (at_ == end_) return false;
-      if (*at_ == ',') {
-        ++at_;
-        SkipSpace();
-        continue;
-      }
-      if (*at_ != ']') return false;
-      ++at_;
-      return true;
+      const Next next = After(']');
+      if (next != Next::More) return next == Next::Closed;
     }
   }
 
