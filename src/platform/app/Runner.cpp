@@ -202,6 +202,8 @@ int RunMain(int argc, char** argv, const Host& windowHost, const Host& headlessH
   }
   if (options.validate) {
     const int problems = ValidateAssets(options.engine.assetsDir, stdout);
+    // The problems before the verdict, also when both streams go to one file.
+    std::fflush(stdout);
     Log::FlushEcho();
     if (problems > 0) {
       std::fprintf(stderr, "salon --validate: %d problem%s in %s\n", problems,
