@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/base/Log.h"
 #include "platform/base/Time.h"
@@ -13,58 +12,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kAnyState = "Any";
-
-int PropertyIndex(const std::string& property) {
-  if (property == "position") return 1;
-  if (property == "scale") return 2;
-  return 0;
-}
-
-// The track's offset at time t: keys are eased in and out between their values.
-Vec3 Sample(const AnimationTrack& track, float t) {
-  const std::vector<AnimationKey>& keys = track.keys;
-  if (keys.empty()) return Vec3(0);
-  if (t <= keys.front().time) return keys.front().value;
-  for (size_t i = 1; i < keys.size(); ++i) {
-    if (t <= keys[i].time) {
-      const float span = keys[i].time - keys[i - 1].time;
-      float u = span > 0 ? (t - keys[i - 1].time) / span : 1.0f;
-      u = u * u * (3.0f - 2.0f * u);
-      return glm::mix(keys[i - 1].value, keys[i].value, u);
-    }
-  }
-  return keys.back().value;
-}
-
-// The same bits: a time or weight that reads back as it was.
-bool Same(float a, float b) {
-  return std::memcmp(&a, &b, sizeof(float)) == 0;
-}
-
-// FromEuler for an animated offset, which mostly turns about one or two axes: the factor of a
-// zero angle is the identity, and a product with the identity changes no bit, so it is left
-// out (the same order, Y then X then Z, and the same rounding as FromEuler otherwise).
-Quat EulerOffset(const Vec3& degrees) {
-  Quat turn = Identity();
-  bool turned = false;
-  auto about = [&](float angle, const Vec3& axis) {
-    if (angle == 0) return;
-    const Quat factor = glm::angleAxis(angle * kDegToRad, axis);
-    turn = turned ? turn * factor : factor;
-    turned = true;
-  };
-  about(degrees.y, Vec3(0, 1, 0));
-  about(degrees.x, Vec3(1, 0, 0));
-  about(degrees.z, Vec3(0, 0, 1));
-  return glm::normalize(turn);
-}
-
-// Where in the clip a state that has played for seconds stands.
-float ClipTime(const AnimationClip& clip, float seconds) {
-  if (clip.length <= 0) return 0;
-  if (clip.loop) return std::fmod(seconds, clip.length);
-  return std::min(seconds, clip.length);
-}
 
 }  // namespace
 
@@ -138,23 +85,6 @@ int Animator::FindState(const std::string& name) const {
   return -1;
 }
 
-int Animator::BindingFor(const std::string& path, int property) {
-  GameObject* target = path.empty() || path == "." ? &Owner() : Owner().Find(path);
-  for (size_t i = 0; i < bindings_.size(); ++i)
-    if (target && bindings_[i].target == target && bindings_[i].property == property)
-      return static_cast<int>(i);
-  Binding binding;
-  binding.target = target;
-  binding.property = property;
-  if (target) {
-    binding.restPosition = target->LocalPosition();
-    binding.restRotation = target->LocalRotation();
-    binding.restScale = target->LocalScale();
-  }
-  bindings_.push_back(binding);
-  return static_cast<int>(bindings_.size() - 1);
-}
-
 int Animator::ParameterIndex(const std::string& name) const {
   const AnimatorParameter* parameter = FindParameter(StringToHash(name));
   return parameter ? static_cast<int>(parameter - parameters.data()) : -1;
@@ -209,42 +139,22 @@ void Animator::Link() {
 }
 
 bool Animator::TransitionsHeld() const {
-  if (heldState_ < 0 || heldState_ != state_ || stateLinks_[static_cast<size_t>(state_)].timed)
-    return false;
-  if (heldValues_.size() != parameters.size()) return false;
-  for (size_t i = 0; i < parameters.size(); ++i)
-    if (!Same(parameters[i].value, heldValues_[i])) return false;
+  if (heldState_ != state_ || heldValues_.size() != parameters.size()) return false;
+  const float* held = heldValues_.data();
+  for (const AnimatorParameter& parameter : parameters)
+    if (!Same(parameter.value, *held++)) return false;
   return true;
 }
 
 void Animator::HoldTransitions() {
+  // In a state with an exit time, time alone may fire a transition: nothing holds.
+  if (stateLinks_[static_cast<size_t>(state_)].timed) {
+    heldState_ = -1;
+    return;
+  }
   heldState_ = state_;
   heldValues_.resize(parameters.size());
   for (size_t i = 0; i < parameters.size(); ++i) heldValues_[i] = parameters[i].value;
-}
-
-void Animator::Bind() {
-  if (bound_) return;
-  bound_ = true;
-  Link();
-  baked_.assign(clips.size(), {});
-  for (size_t c = 0; c < clips.size(); ++c) {
-    const AnimationClip& clip = clips[c];
-    BakedClip& baked = baked_[c];
-    for (size_t t = 0; t < clip.tracks.size(); ++t) {
-      const AnimationTrack& track = clip.tracks[t];
-      BakedTrack bakedTrack;
-      bakedTrack.binding = BindingFor(track.path, PropertyIndex(track.property));
-      bakedTrack.track = static_cast<int>(t);
-      bakedTrack.constant = track.keys.size() <= 1;
-      if (bakedTrack.constant) bakedTrack.value = Sample(track, 0);
-      baked.constant = baked.constant && bakedTrack.constant;
-      baked.tracks.push_back(bakedTrack);
-      if (!bindings_[static_cast<size_t>(bakedTrack.binding)].target)
-        Log::Warning("animator: clip \"" + clip.name + "\" of " + Owner().Path() + " animates \"" +
-                     track.path + "\", which is not there");
-    }
-  }
 }
 
 void Animator::Start() {
@@ -362,16 +272,14 @@ void Animator::Advance(float dt) {
     Start();
     if (state_ < 0) return;
   }
-  // Transitions first, so a parameter written this frame shows in this frame's pose.
-  const float length = [&] {
-    const int clip = stateLinks_[static_cast<size_t>(state_)].clip;
-    return clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
-  }();
-  const float normalised = length > 0 ? stateTime_ / length : 1.0f;
-  // Those from "Any" first, then this state's own; the first that fires wins. Conditions read
-  // only the parameters: in a state with no exit time, the same values as when none fired
-  // fire none again.
+  // Transitions first, so a parameter written this frame shows in this frame's pose. Those
+  // from "Any" first, then this state's own; the first that fires wins. Conditions read only
+  // the parameters: in a state with no exit time, the same values as when none fired fire
+  // none again.
   if (!TransitionsHeld()) {
+    const int clip = stateLinks_[static_cast<size_t>(state_)].clip;
+    const float length = clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
+    const float normalised = length > 0 ? stateTime_ / length : 1.0f;
     bool fired = false;
     for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
       const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
@@ -394,113 +302,15 @@ void Animator::Advance(float dt) {
 
   const AnimatorState& state = states[static_cast<size_t>(state_)];
   const int clipIndex = stateLinks_[static_cast<size_t>(state_)].clip;
-  const AnimationClip* clip = clipIndex >= 0 ? &clips[static_cast<size_t>(clipIndex)] : nullptr;
   const float before = stateTime_;
   stateTime_ += dt * state.speed;
   fadeTime_ += dt;
-  if (clip) FireEvents(*clip, before, stateTime_);
+  if (clipIndex >= 0 && !clips[static_cast<size_t>(clipIndex)].events.empty())
+    FireEvents(clips[static_cast<size_t>(clipIndex)], before, stateTime_);
   entered_ = false;
   // An event may have changed the state (or destroyed the character's parts): pose the
   // state that plays now.
   ApplyPose();
-}
-
-bool Animator::PoseKey::operator==(const PoseKey& o) const {
-  return state == o.state && Same(mainTime, o.mainTime) && Same(blendTime, o.blendTime) &&
-         Same(weight, o.weight) && Same(fade, o.fade);
-}
-
-void Animator::ApplyPose() {
-  if (state_ < 0) return;
-  const StateLink& link = stateLinks_[static_cast<size_t>(state_)];
-  const int clipIndex = link.clip;
-  const int blendIndex = link.blendClip;
-  float weight = 0;
-  if (blendIndex >= 0 && link.blendParameter >= 0)
-    weight = std::clamp(parameters[static_cast<size_t>(link.blendParameter)].value, 0.0f, 1.0f);
-  // The blend clip keeps step with the main one: both stand at the same share of their length.
-  const float mainLength = clipIndex >= 0 ? clips[static_cast<size_t>(clipIndex)].length : 0.0f;
-  const float phase = mainLength > 0 ? stateTime_ / mainLength : 0.0f;
-  auto clipTime = [&](int index) {
-    if (index < 0 || baked_[static_cast<size_t>(index)].constant) return 0.0f;
-    const AnimationClip& clip = clips[static_cast<size_t>(index)];
-    return ClipTime(clip, index == clipIndex ? stateTime_ : phase * clip.length);
-  };
-  const float fade = fadeDuration_ > 0 ? std::min(fadeTime_ / fadeDuration_, 1.0f) : 1.0f;
-  PoseKey key;
-  key.state = state_;
-  key.mainTime = clipTime(clipIndex);
-  key.blendTime = clipTime(blendIndex);
-  key.weight = weight;
-  key.fade = fade;
-  // The same times, weight and fade pose the same values: only parts that someone else moved
-  // since need writing again.
-  if (hasPosed_ && key == posed_) {
-    for (Binding& binding : bindings_) {
-      GameObject* target = binding.target.Get();
-      if (!target || (binding.written && target->LocalPoseWrites() == binding.writtenPoseWrites))
-        continue;
-      WriteBinding(binding, *target);
-    }
-    return;
-  }
-  posed_ = key;
-  hasPosed_ = true;
-
-  for (Binding& binding : bindings_) {
-    binding.main = Vec3(0);
-    binding.blend = Vec3(0);
-  }
-  auto sampleInto = [&](int index, float t, bool intoBlend) {
-    if (index < 0) return;
-    const AnimationClip& clip = clips[static_cast<size_t>(index)];
-    for (const BakedTrack& track : baked_[static_cast<size_t>(index)].tracks) {
-      Binding& binding = bindings_[static_cast<size_t>(track.binding)];
-      (intoBlend ? binding.blend : binding.main) =
-          track.constant ? track.value : Sample(clip.tracks[static_cast<size_t>(track.track)], t);
-    }
-  };
-  sampleInto(clipIndex, key.mainTime, false);
-  sampleInto(blendIndex, key.blendTime, true);
-  for (Binding& binding : bindings_) {
-    GameObject* target = binding.target.Get();
-    if (!target) continue;
-    const Vec3 value =
-        blendIndex >= 0 ? glm::mix(binding.main, binding.blend, weight) : binding.main;
-    binding.value = glm::mix(binding.fadeFrom, value, fade);
-    WriteBinding(binding, *target);
-  }
-}
-
-void Animator::WriteBinding(Binding& binding, GameObject& target) {
-  if (binding.written && binding.value == binding.writtenValue) {
-    // Nobody has written the part since: it stands exactly as this binding left it.
-    if (target.LocalPoseWrites() == binding.writtenPoseWrites) return;
-    const bool untouched = binding.property == 0 ? target.LocalRotation() == binding.writtenRotation
-                           : binding.property == 1 ? target.LocalPosition() == binding.writtenVector
-                                                   : target.LocalScale() == binding.writtenVector;
-    if (untouched) {
-      binding.writtenPoseWrites = target.LocalPoseWrites();
-      return;
-    }
-  }
-  switch (binding.property) {
-    case 0:
-      target.SetLocalRotation(binding.restRotation * EulerOffset(binding.value));
-      binding.writtenRotation = target.LocalRotation();
-      break;
-    case 1:
-      target.SetLocalPosition(binding.restPosition + binding.value);
-      binding.writtenVector = target.LocalPosition();
-      break;
-    default:
-      target.SetLocalScale(binding.restScale * (Vec3(1) + binding.value));
-      binding.writtenVector = target.LocalScale();
-      break;
-  }
-  binding.written = true;
-  binding.writtenValue = binding.value;
-  binding.writtenPoseWrites = target.LocalPoseWrites();
 }
 
 }  // namespace platform

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/KeyTrack.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -35,17 +37,6 @@ struct AnimatorParameter {
     f.Field("name", &AnimatorParameter::name);
     f.Field("type", &AnimatorParameter::type);
     f.Field("value", &AnimatorParameter::value);
-  }
-};
-
-struct AnimationKey {
-  float time = 0;
-  Vec3 value{0, 0, 0};
-
-  template <class F>
-  static void Declare(F& f) {
-    f.Field("time", &AnimationKey::time);
-    f.Field("value", &AnimationKey::value);
   }
 };
 
@@ -203,8 +194,6 @@ class Animator : public Component {
     Vec3 restScale{1, 1, 1};
     Vec3 value{0, 0, 0};     // the offset applied now
     Vec3 fadeFrom{0, 0, 0};  // the offset when the current cross-fade began
-    Vec3 main{0, 0, 0};      // this frame's samples of the state's clips
-    Vec3 blend{0, 0, 0};
     // What was last written to the target, read back from it: an unchanged offset on an
     // untouched part needs no new write.
     bool written = false;
@@ -212,6 +201,10 @@ class Animator : public Component {
     Vec3 writtenVector{0, 0, 0};
     Quat writtenRotation{1, 0, 0, 0};
     uint32_t writtenPoseWrites = 0;  // the target's count of pose writes after ours
+    bool readsBack = false;          // what was written compares equal to itself (no NaN)
+    // The next binding that poses the same part (another property), round to this one; -1
+    // for a part that is not there.
+    int nextOnPart = -1;
   };
   // Names resolved to indices once, when the animator binds (-1: not there); the transitions'
   // shape (which wait for an exit time) is read then too.
@@ -236,25 +229,27 @@ class Animator : public Component {
     std::vector<int> exits;
     // One of them waits for an exit time: time alone may fire it.
     bool timed = false;
+    // By binding: non-zero where the state's clips move the part with time.
+    std::vector<uint8_t> moves;
   };
-  // A clip's track ready to pose: the binding it drives, and its value when it has at most one
-  // key (then every time samples the same).
-  struct BakedTrack {
-    int binding = -1;
-    int track = -1;
-    bool constant = false;
-    Vec3 value{0, 0, 0};
-  };
+  // A clip ready to pose: for each binding, the keys of the track that poses it (of two on the
+  // same part and property, the later one; none: the clip leaves the part at rest, an offset
+  // of zero).
   struct BakedClip {
-    std::vector<BakedTrack> tracks;
-    bool constant = true;  // every track constant: the pose does not move with time
+    std::vector<KeyTrack> tracks;  // by binding
+    bool constant = true;          // every track constant: the pose does not move with time
   };
   // What the pose of a frame is made from; the same again makes the same pose.
   struct PoseKey {
     int state = -1;
     float mainTime = 0, blendTime = 0, weight = 0, fade = 0;
-    bool operator==(const PoseKey& o) const;
+    bool operator==(const PoseKey& o) const {
+      return state == o.state && Same(mainTime, o.mainTime) && Same(blendTime, o.blendTime) &&
+             Same(weight, o.weight) && Same(fade, o.fade);
+    }
   };
+  // The same bits: a time or weight that reads back as it was.
+  static bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
   struct ParameterSlot {
     int32_t id = 0;
     int32_t writes = 0;
@@ -273,9 +268,16 @@ class Animator : public Component {
   void HoldTransitions();
   void FireEvents(const AnimationClip& clip, float from, float to);
   void ApplyPose();
+  // The pose of the frame before, put back on the parts someone else has written since.
+  void KeepPose();
+  // A new pose from the state's clips at the key's times, weight and fade; with moves, only
+  // the parts it marks are sampled again (the others keep their offsets).
+  void Pose(const PoseKey& key, const uint8_t* moves);
+  // The binding's offset is not what its part shows (or nobody knows).
+  static bool NeedsWrite(Binding& binding, const GameObject& target);
+  void Write(size_t binding, GameObject& target);
   void Bind();
   void Link();
-  void WriteBinding(Binding& binding, GameObject& target);
   // The index of the binding of path's property, added (with its rest pose) if new.
   int BindingFor(const std::string& path, int property);
   void NoteWrite(int32_t id);
