@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <functional>
 #include <limits>
 
 #include "core/UIManager.h"
@@ -607,107 +605,27 @@ void Autoplayer::MarkPiecesToAvoid(const GameObject* except) {
   }
 }
 
-// A* over the grid, eight ways with no corners cut. Which of several equally short ways it
-// takes is settled by the order it looks at cells in: the least cost plus estimate first,
-// then the lowest cell number, and a cell's neighbours in the order of kSteps.
-std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool avoidPieces) const {
+std::vector<Vec3> Autoplayer::FindPath(const Vec3& from, const Vec3& to, bool avoidPieces) {
   if (gridWidth_ == 0) return {to};
   if (avoidPieces && wallsAndPieces_.size() != walls_.size()) avoidPieces = false;
   const uint8_t* const closed = avoidPieces ? wallsAndPieces_.data() : walls_.data();
+  // Cells of the bordered grid: (x, z) of the salon's is x + 1, z + 1.
+  const int width = gridWidth_ + 2;
   auto cellOf = [&](const Vec3& p) {
     const Vec3 free = NearestFree(p);
-    return std::pair<int, int>{CellIndex(free.x, gridMin_.x, gridWidth_),
-                               CellIndex(free.z, gridMin_.y, gridDepth_)};
+    return (CellIndex(free.z, gridMin_.y, gridDepth_) + 1) * width +
+           CellIndex(free.x, gridMin_.x, gridWidth_) + 1;
   };
-  const std::pair<int, int> startCell = cellOf(from), goalCell = cellOf(to);
-  const int gx = goalCell.first, gz = goalCell.second;
-  const int width = gridWidth_ + 2;
-  const int total = width * (gridDepth_ + 2);
-  Search& search = search_;
-  if (search.nodes.size() != static_cast<size_t>(total)) {
-    search.nodes.assign(static_cast<size_t>(total), Node{0, 0, -1, 0});
-    search.number = 0;
-  }
-  const int cells = gridWidth_ * gridDepth_;
-  if (search.distancesWidth != gridWidth_ ||
-      search.distances.size() != static_cast<size_t>(cells)) {
-    // hypot reads the sizes of its arguments only, so one table serves every goal.
-    search.distancesWidth = gridWidth_;
-    search.distances.resize(static_cast<size_t>(cells));
-    for (int dz = 0; dz < gridDepth_; ++dz)
-      for (int dx = 0; dx < gridWidth_; ++dx)
-        search.distances[static_cast<size_t>(dz * gridWidth_ + dx)] =
-            std::hypot(static_cast<float>(dx), static_cast<float>(dz));
-  }
-  if (++search.number == 0) {
-    for (Node& node : search.nodes) node.stamp = 0;
-    search.number = 1;
-  }
-  const uint32_t number = search.number;
-  Node* const nodes = search.nodes.data();
-  // Cells here are numbered on the bordered grid: (x, z) of the salon's is x + 1, z + 1.
-  auto estimate = [&](int x, int z) {
-    const int dx = std::abs(x - 1 - gx), dz = std::abs(z - 1 - gz);
-    return search.distances[static_cast<size_t>(dz * gridWidth_ + dx)];
-  };
-  auto key = [](float f, int cell) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    return static_cast<uint64_t>(bits) << 32 | static_cast<uint32_t>(cell);
-  };
-  std::vector<uint64_t>& frontier = search.frontier;
-  frontier.clear();
-  const auto later = std::greater<uint64_t>();
-  const int start = (startCell.second + 1) * width + startCell.first + 1;
-  const int goal = (gz + 1) * width + gx + 1;
-  nodes[start] = {0, estimate(startCell.first + 1, startCell.second + 1), -1, number};
-  frontier.push_back(key(0, start));
-  static const int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1},  {0, -1},
-                                   {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  int offsets[8];
-  for (int i = 0; i < 8; ++i) offsets[i] = kSteps[i][1] * width + kSteps[i][0];
-  while (!frontier.empty()) {
-    std::pop_heap(frontier.begin(), frontier.end(), later);
-    const uint64_t top = frontier.back();
-    frontier.pop_back();
-    const int current = static_cast<int>(top & 0xffffffffu);
-    if (current == goal) break;
-    const Node& node = nodes[current];
-    const float here = node.cost;
-    float queued = 0;
-    const uint32_t queuedBits = static_cast<uint32_t>(top >> 32);
-    std::memcpy(&queued, &queuedBits, sizeof queued);
-    // A cell reached more cheaply since this entry was queued has been searched from already,
-    // at that cost: from here it would find nothing cheaper.
-    if (here + node.estimate < queued) continue;
-    const int x = current % width, z = current / width;
-    for (int i = 0; i < 8; ++i) {
-      const int next = current + offsets[i];
-      if (closed[next]) continue;
-      // No cutting corners past furniture.
-      if (i >= 4 && (closed[current + kSteps[i][0]] || closed[current + kSteps[i][1] * width]))
-        continue;
-      const float newCost = here + (i >= 4 ? 1.4142f : 1.0f);
-      Node& reached = nodes[next];
-      const bool seen = reached.stamp == number;
-      if (seen && !(newCost < reached.cost)) continue;
-      if (!seen) reached.estimate = estimate(x + kSteps[i][0], z + kSteps[i][1]);
-      reached.cost = newCost;
-      reached.came = current;
-      reached.stamp = number;
-      frontier.push_back(key(newCost + reached.estimate, next));
-      std::push_heap(frontier.begin(), frontier.end(), later);
-    }
-  }
-  auto came = [&](int cell) { return nodes[cell].stamp == number ? nodes[cell].came : -1; };
-  if (came(goal) < 0 && goal != start)
+  const int start = cellOf(from), goal = cellOf(to);
+  search_.Resize(gridWidth_, gridDepth_);
+  if (!search_.Find(closed, start, goal, way_))
     return avoidPieces ? FindPath(from, to, false) : std::vector<Vec3>{to};
-  // Walk back, keeping only the corners.
+  // The way from start on, keeping only the corners.
   std::vector<Vec3> path;
-  for (int at = goal; at != -1 && at != start; at = came(at))
+  path.reserve(way_.size());
+  for (auto at = way_.rbegin(); at != way_.rend(); ++at)
     path.push_back(
-        {gridMin_.x + (at % width - 1) * cell_, 0, gridMin_.y + (at / width - 1) * cell_});
-  std::reverse(path.begin(), path.end());
+        {gridMin_.x + (*at % width - 1) * cell_, 0, gridMin_.y + (*at / width - 1) * cell_});
   std::vector<Vec3> corners;
   for (size_t i = 0; i < path.size(); ++i) {
     if (i + 1 < path.size() && i > 0) {

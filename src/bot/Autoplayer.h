@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bot/GridSearch.h"
 #include "platform/base/Bounds.h"
 #include "platform/base/Math.h"
 #include "platform/scene/Component.h"
@@ -66,7 +67,7 @@ class Autoplayer : public platform::Component {
   platform::Vec3 OutsideZones(const platform::Vec3& point) const;
   // avoidPieces: walk around the pieces riding the belt (empty hands pick up what they touch).
   std::vector<platform::Vec3> FindPath(const platform::Vec3& from, const platform::Vec3& to,
-                                       bool avoidPieces) const;
+                                       bool avoidPieces);
   void MarkPiecesToAvoid(const platform::GameObject* except);
   platform::Vec3 NearestFree(const platform::Vec3& point) const;
 
@@ -93,25 +94,9 @@ class Autoplayer : public platform::Component {
   // and the furniture with the cells near a belt piece, marked afresh at every plan.
   std::vector<uint8_t> walls_;
   std::vector<uint8_t> wallsAndPieces_;
-  // The grid search's working memory, kept between searches: a cell counts only when stamped
-  // with the current search's number.
-  struct Node {
-    float cost;      // of the cheapest way found to it
-    float estimate;  // of the way on to the goal
-    int came;        // the cell it is reached from
-    uint32_t stamp;
-  };
-  struct Search {
-    std::vector<Node> nodes;
-    uint32_t number = 0;
-    // A heap, least first, of a cell's cost plus estimate (its bits: for floats that are not
-    // negative their order) above the cell's number, which breaks ties as a pair would.
-    std::vector<uint64_t> frontier;
-    // The straight-line distance to the goal by the cells between, |dx| x |dz|.
-    std::vector<float> distances;
-    int distancesWidth = 0;
-  };
-  mutable Search search_;
+  // The grid search and the way it found last, kept so that a plan allocates nothing new.
+  GridSearch search_;
+  std::vector<int> way_;
   // The path being walked and the goal it leads to.
   std::vector<platform::Vec3> path_;
   platform::Vec3 pathGoal_{1e9f, 0, 1e9f};

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
-#include <tuple>
+#include <utility>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -66,14 +65,6 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback
   }
 }
 
-bool KeyLess(uint64_t firstA, uint64_t secondA, uint64_t firstB, uint64_t secondB) {
-  return std::tie(firstA, secondA) < std::tie(firstB, secondB);
-}
-
-// Below this many box tests a step tests each moving collider against every other one;
-// above it, one sort and sweep along x finds the pairs whose boxes meet.
-constexpr size_t kDirectTests = 2048;
-
 }  // namespace
 
 void PhysicsSystem::OnSceneUnloading(World&) {
@@ -81,234 +72,181 @@ void PhysicsSystem::OnSceneUnloading(World&) {
   contacts_.clear();
   ++contactsErased_;
   pendingExits_.clear();
-  entries_.clear();
-  colliders_.clear();
-  setStale_ = true;
+  set_.Clear();
 }
 
-void PhysicsSystem::OnColliderEnabled(Collider&) {
-  setStale_ = true;
+void PhysicsSystem::OnColliderEnabled(Collider& collider) {
+  set_.NoteEnabled(collider);
+}
+
+bool PhysicsSystem::HooksReach(const World& world) const {
+  return Subsystem::Running<PhysicsSystem>() == this && !world.IsPrototypeWorld() &&
+         !world.IsLoading();
 }
 
 const std::vector<Collider*>& PhysicsSystem::Colliders(const World& world) {
   UpdateSet(world);
-  return colliders_;
+  return set_.Colliders();
 }
 
 void PhysicsSystem::UpdateSet(const World& world) {
-  const uint64_t revision = world.TypeRevision<Collider>();
-  const bool sameWorld = setWorld_ == world.Serial();
-  if (!setStale_ && sameWorld && setRevision_ == revision) return;
-  colliders_.clear();
-  for (Collider* collider : world.FindObjectsOfType<Collider>())
-    if (collider->Enabled() && !collider->Owner().Doomed()) colliders_.push_back(collider);
-  std::sort(colliders_.begin(), colliders_.end(),
-            [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
-  // Colliders that stay keep what the last step saw of them; both lists go by instance id.
-  spareEntries_.clear();
-  size_t old = 0;
-  for (Collider* collider : colliders_) {
-    Entry entry;
-    entry.ref = collider;
-    entry.id = collider->InstanceId();
-    if (sameWorld) {
-      while (old < entries_.size() && entries_[old].id < entry.id) ++old;
-      if (old < entries_.size() && entries_[old].id == entry.id) {
-        entry.placements = entries_[old].placements;
-        entry.trigger = entries_[old].trigger;
-        entry.seen = entries_[old].seen;
-        entry.bounds = entries_[old].bounds;
-      }
-    }
-    spareEntries_.push_back(entry);
-  }
-  entries_.swap(spareEntries_);
+  if (!set_.Update(world, HooksReach(world))) return;
+  PlaceContacts();
+  ++stillnessEpoch_;
+}
+
+void PhysicsSystem::PlaceContacts() {
   for (Contact& contact : contacts_) {
-    contact.firstEntry = EntryIndex(contact.firstId);
-    contact.secondEntry = EntryIndex(contact.secondId);
+    contact.firstEntry = set_.IndexOf(contact.firstId);
+    contact.secondEntry = set_.IndexOf(contact.secondId);
   }
-  setStale_ = false;
-  setWorld_ = world.Serial();
-  setRevision_ = revision;
 }
 
-bool PhysicsSystem::PlaceAll() {
-  moving_.clear();
-  const bool sameOffset = seenContactOffset_ == contactOffset_;
-  for (uint32_t i = 0; i < entries_.size(); ++i) {
-    Entry& entry = entries_[i];
-    Collider* collider = entry.ref.Get();
-    if (!collider) return false;
-    const Collider::Placement& placed = collider->Placed();
-    entry.collider = collider;
-    entry.owner = &collider->Owner();
-    entry.placed = &placed;
-    const uint64_t placements = collider->Placements();
-    const bool trigger = collider->isTrigger;
-    entry.still =
-        entry.seen && sameOffset && entry.placements == placements && entry.trigger == trigger;
-    if (entry.still) continue;
-    // Solid boxes reach out by the contact offset so that near-touching pairs are culled in.
-    entry.bounds = trigger ? placed.bounds : placed.bounds.Expanded(contactOffset_);
-    entry.placements = placements;
-    entry.trigger = trigger;
-    entry.seen = true;
-    moving_.push_back(i);
+bool PhysicsSystem::HearsStays(ColliderSet::Member& member, uint64_t worldRevision) {
+  if (member.listenersSeen != worldRevision) {
+    const auto& components = member.owner->Components();
+    member.hearsStays =
+        std::any_of(components.begin(), components.end(),
+                    [](const auto& component) { return component->HearsTriggerStay(); });
+    member.listenersSeen = worldRevision;
   }
-  seenContactOffset_ = contactOffset_;
-  return true;
+  return member.hearsStays;
 }
 
-uint32_t PhysicsSystem::EntryIndex(uint64_t id) const {
-  const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                                   [](const Entry& e, uint64_t key) { return e.id < key; });
-  return it != entries_.end() && it->id == id ? static_cast<uint32_t>(it - entries_.begin())
-                                              : kNoEntry;
+void PhysicsSystem::NoteKept(Contact& contact, uint64_t worldRevision) {
+  contact.entered = false;
+  contact.staySides = 0;
+  if (!contact.trigger) return;
+  std::vector<ColliderSet::Member>& members = set_.Members();
+  contact.staySides =
+      static_cast<uint8_t>((HearsStays(members[contact.firstEntry], worldRevision) ? 1 : 0) |
+                           (HearsStays(members[contact.secondEntry], worldRevision) ? 2 : 0));
 }
 
-bool PhysicsSystem::HearsStays(Entry& entry, uint64_t worldRevision) {
-  if (entry.listenersSeen != worldRevision) {
-    const auto& components = entry.owner->Components();
-    entry.hearsStays = std::any_of(components.begin(), components.end(), [](const auto& component) {
-      return component->HearsTriggerStay();
-    });
-    entry.listenersSeen = worldRevision;
-  }
-  return entry.hearsStays;
-}
-
-void PhysicsSystem::TestPair(uint32_t aIndex, uint32_t bIndex) {
-  const Entry& a = entries_[aIndex];
-  const Entry& b = entries_[bIndex];
-  if (a.owner == b.owner) return;
-  // The shapes go in the order a sweep along x meets them (the box further left first, then
-  // the older collider): the contact offset grows the first one.
-  const bool aLeads =
-      a.bounds.min.x != b.bounds.min.x ? a.bounds.min.x < b.bounds.min.x : a.id < b.id;
-  const CollisionShape& lead = (aLeads ? a : b).placed->shape;
-  const CollisionShape& other = (aLeads ? b : a).placed->shape;
-  const bool trigger = a.trigger || b.trigger;
-  const bool overlapping =
-      trigger ? Overlaps(lead, other) : Overlaps(lead.Inflated(contactOffset_), other);
-  if (!overlapping) return;
-  const bool aFirst = a.id < b.id;
-  const Entry& first = aFirst ? a : b;
-  const Entry& second = aFirst ? b : a;
-  fresh_.push_back({first.id, second.id, first.ref, second.ref, trigger, aFirst ? aIndex : bIndex,
-                    aFirst ? bIndex : aIndex});
-}
-
-void PhysicsSystem::FindContacts() {
-  found_.clear();
-  fresh_.clear();
-  // Two colliders that both stand as they stood touch now exactly when they touched then, so
-  // their pair is taken from the last step's table (most of a salon stands still). The table
-  // is in key order, and so are the pairs taken from it.
-  for (const Contact& contact : contacts_) {
-    if (contact.firstEntry == kNoEntry || contact.secondEntry == kNoEntry) continue;
-    if (entries_[contact.firstEntry].still && entries_[contact.secondEntry].still)
-      found_.push_back(contact);
-  }
-  if (moving_.empty()) return;
-  const uint32_t count = static_cast<uint32_t>(entries_.size());
-  if (moving_.size() * entries_.size() <= kDirectTests) {
-    for (const uint32_t m : moving_) {
-      const Bounds& box = entries_[m].bounds;
-      for (uint32_t o = 0; o < count; ++o) {
-        const Entry& other = entries_[o];
-        // A pair of two moving colliders is tested once, from the older side.
-        if (o == m || (!other.still && o < m) || !box.Intersects(other.bounds)) continue;
-        TestPair(m, o);
-      }
-    }
-  } else {
-    // Sort and sweep on x: after sorting by the boxes' left edges, each box only needs
-    // checking against the boxes that start before its right edge.
-    sweepOrder_.clear();
-    for (uint32_t i = 0; i < count; ++i) sweepOrder_.push_back({entries_[i].bounds.min.x, i});
-    std::sort(sweepOrder_.begin(), sweepOrder_.end(), [](const SweepKey& a, const SweepKey& b) {
-      return a.left != b.left ? a.left < b.left : a.index < b.index;
-    });
-    for (size_t i = 0; i < sweepOrder_.size(); ++i) {
-      const uint32_t a = sweepOrder_[i].index;
-      for (size_t j = i + 1; j < sweepOrder_.size(); ++j) {
-        const uint32_t b = sweepOrder_[j].index;
-        if (entries_[b].bounds.min.x > entries_[a].bounds.max.x) break;
-        if ((!entries_[a].still || !entries_[b].still) &&
-            entries_[a].bounds.Intersects(entries_[b].bounds))
-          TestPair(a, b);
-      }
-    }
-  }
-  // The new pairs (each has a moving side, so none is among those taken) join in key order.
-  auto byKey = [](const Contact& a, const Contact& b) {
-    return KeyLess(a.firstId, a.secondId, b.firstId, b.secondId);
+void PhysicsSystem::UpdateTable(uint64_t worldRevision) {
+  exits_.clear();
+  enterCount_ = 0;
+  const std::vector<ColliderSet::Member>& members = set_.Members();
+  // A pair whose sides both stand still stays as it is; the others were tested again, and
+  // those found again are among the fresh pairs (with every new one).
+  auto standsStill = [&members](const Contact& contact) {
+    return contact.firstEntry != kAbsent && contact.secondEntry != kAbsent &&
+           members[contact.firstEntry].still && members[contact.secondEntry].still;
   };
-  if (fresh_.empty()) return;
-  std::sort(fresh_.begin(), fresh_.end(), byKey);
-  merged_.clear();
-  std::merge(found_.begin(), found_.end(), fresh_.begin(), fresh_.end(),
-             std::back_inserter(merged_), byKey);
-  found_.swap(merged_);
+  auto enter = [this](Contact& contact) {
+    contact.entered = true;
+    contact.staySides = 0;
+    ++enterCount_;
+  };
+
+  // Most steps find again every pair they tested: the table keeps its pairs then.
+  size_t j = 0;
+  bool samePairs = true;
+  for (const Contact& contact : contacts_) {
+    if (standsStill(contact)) continue;
+    if (j == fresh_.size() || !fresh_[j].SameKey(contact)) {
+      samePairs = false;
+      break;
+    }
+    ++j;
+  }
+  if (samePairs && j == fresh_.size()) {
+    j = 0;
+    for (Contact& contact : contacts_) {
+      if (standsStill(contact) || fresh_[j++].trigger == contact.trigger) {
+        NoteKept(contact, worldRevision);
+        continue;
+      }
+      // A collider that turned into a trigger (or back) starts afresh.
+      if (contact.trigger) exits_.push_back(contact);
+      contact.trigger = !contact.trigger;
+      enter(contact);
+    }
+    return;
+  }
+
+  // Otherwise the old table and the fresh pairs (both in key order) merge into a new one.
+  next_.clear();
+  size_t i = 0;
+  j = 0;
+  while (i < contacts_.size() || j < fresh_.size()) {
+    const bool takeOld =
+        j == fresh_.size() || (i < contacts_.size() && contacts_[i].Before(fresh_[j]));
+    const bool takeNew =
+        i == contacts_.size() || (j < fresh_.size() && fresh_[j].Before(contacts_[i]));
+    if (takeOld) {
+      const Contact& old = contacts_[i++];
+      if (standsStill(old)) {
+        next_.push_back(old);
+        NoteKept(next_.back(), worldRevision);
+      } else if (old.trigger) {
+        exits_.push_back(old);
+      }
+    } else if (takeNew) {
+      next_.push_back(fresh_[j++]);
+      enter(next_.back());
+    } else {
+      // Still in contact. A collider that turned into a trigger (or back) starts afresh.
+      const Contact& old = contacts_[i++];
+      next_.push_back(fresh_[j++]);
+      if (old.trigger != next_.back().trigger) {
+        if (old.trigger) exits_.push_back(old);
+        enter(next_.back());
+      } else {
+        NoteKept(next_.back(), worldRevision);
+      }
+    }
+  }
+  contacts_.swap(next_);
+}
+
+template <class Visit>
+void PhysicsSystem::ForEachInTable(bool entered, Visit visit) {
+  // Enters of both kinds; stays of trigger pairs only.
+  auto wanted = [entered](const Contact& contact) {
+    return entered ? contact.entered : !contact.entered && contact.trigger;
+  };
+  uint64_t erased = contactsErased_;
+  for (size_t at = 0; at < contacts_.size();) {
+    if (!wanted(contacts_[at])) {
+      ++at;
+      continue;
+    }
+    // A copy: the callbacks may end pairs, which leave the table.
+    const Contact contact = contacts_[at];
+    visit(contact);
+    if (contactsErased_ == erased) {
+      ++at;
+      continue;
+    }
+    erased = contactsErased_;
+    at = static_cast<size_t>(
+        std::upper_bound(contacts_.begin(), contacts_.end(), contact,
+                         [](const Contact& a, const Contact& b) { return a.Before(b); }) -
+        contacts_.begin());
+  }
 }
 
 void PhysicsSystem::PhysicsStep(World& world, float) {
   UpdateSet(world);
   if (!PlaceAll()) {
-    // A collider went without a word: gather the set afresh, and test every pair again (the
-    // colliders placed before the gap already count as seen).
-    for (Entry& entry : entries_) entry.seen = false;
-    setStale_ = true;
-    UpdateSet(world);
+    // A collider went without a word: gather the set afresh, and test every pair again.
+    set_.Regather(world);
+    PlaceContacts();
+    ++stillnessEpoch_;
     PlaceAll();
   }
-  FindContacts();
-
-  // Walk the old and new tables side by side (both sorted by key) to see what changed.
-  exits_.clear();
-  enters_.clear();
-  stays_.clear();
-  size_t i = 0, j = 0;
-  while (i < contacts_.size() || j < found_.size()) {
-    const bool takeOld = j == found_.size() || (i < contacts_.size() &&
-                                                KeyLess(contacts_[i].firstId, contacts_[i].secondId,
-                                                        found_[j].firstId, found_[j].secondId));
-    const bool takeNew =
-        i == contacts_.size() ||
-        (j < found_.size() && KeyLess(found_[j].firstId, found_[j].secondId, contacts_[i].firstId,
-                                      contacts_[i].secondId));
-    if (takeOld) {
-      if (contacts_[i].trigger) exits_.push_back(contacts_[i]);
-      ++i;
-    } else if (takeNew) {
-      enters_.push_back(found_[j]);
-      ++j;
-    } else {
-      // Still in contact. A collider that turned into a trigger (or back) starts afresh.
-      if (contacts_[i].trigger != found_[j].trigger) {
-        if (contacts_[i].trigger) exits_.push_back(contacts_[i]);
-        enters_.push_back(found_[j]);
-      } else if (found_[j].trigger) {
-        stays_.push_back(found_[j]);
-      }
-      ++i;
-      ++j;
-    }
-  }
-  contacts_.swap(found_);
-  // Which sides of each stay have anyone to tell, worked out while no callback has run.
+  FindPairs();
+  // Which sides of each stay have anyone to tell is worked out while no callback has run.
   const uint64_t listenersRevision = world.Revision();
-  staySides_.clear();
-  for (const Contact& contact : stays_)
-    staySides_.push_back(static_cast<uint8_t>(
-        (HearsStays(entries_[contact.firstEntry], listenersRevision) ? 1 : 0) |
-        (HearsStays(entries_[contact.secondEntry], listenersRevision) ? 2 : 0)));
+  UpdateTable(listenersRevision);
   // Every pair entered or staying is in the table now, until a callback (an exit's too)
   // ends one.
   const uint64_t erasedBefore = contactsErased_;
 
-  // Callbacks may move, disable, destroy or create anything; the lists above are snapshots
-  // and each pair is checked again before its callbacks run.
+  // Callbacks may move, disable, destroy or create anything; the exits are copies, the
+  // enters and stays are read from the table, and each pair is checked again before its
+  // callbacks run.
   delivering_ = true;
   for (const Contact& contact : exits_) {
     DeliverExit(contact);
@@ -328,31 +266,30 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
       DeliverPendingExits();
     }
   };
-  for (const Contact& contact : enters_)
-    deliverBothWays(contact,
-                    contact.trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter, 3);
-  for (size_t k = 0; k < stays_.size(); ++k) {
-    // A side with no listener is passed by, unless components may have come since.
-    const uint8_t sides = world.Revision() == listenersRevision ? staySides_[k] : 3;
-    deliverBothWays(stays_[k], &Component::OnTriggerStay, sides);
+  if (enterCount_ > 0) {
+    ForEachInTable(true, [&deliverBothWays](const Contact& contact) {
+      deliverBothWays(
+          contact, contact.trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter, 3);
+    });
   }
+  ForEachInTable(false, [&](const Contact& contact) {
+    // A side with no listener is passed by, unless components may have come since.
+    const uint8_t sides = world.Revision() == listenersRevision ? contact.staySides : 3;
+    if (sides != 0) deliverBothWays(contact, &Component::OnTriggerStay, sides);
+  });
   delivering_ = false;
 }
 
 void PhysicsSystem::OnColliderDisabled(Collider& collider) {
   const uint64_t id = collider.InstanceId();
-  std::vector<Contact> ended;
   auto involves = [id](const Contact& c) { return c.firstId == id || c.secondId == id; };
   for (const Contact& contact : contacts_)
-    if (involves(contact) && contact.trigger) ended.push_back(contact);
+    if (involves(contact) && contact.trigger) pendingExits_.push_back(contact);
   const auto kept = std::remove_if(contacts_.begin(), contacts_.end(), involves);
   if (kept != contacts_.end()) ++contactsErased_;
   contacts_.erase(kept, contacts_.end());
   // Its pairs are gone from the table: should it come back, they are tested afresh.
-  setStale_ = true;
-  for (Entry& entry : entries_)
-    if (entry.id == id) entry.seen = false;
-  pendingExits_.insert(pendingExits_.end(), ended.begin(), ended.end());
+  set_.NoteDisabled(collider);
   if (delivering_) return;  // the step delivers them once the current callback returns
   // Outside a step (a Destroy flushed at the frame's end, a SetActive from an Update) the
   // exits go at once, while this collider still exists; exits their callbacks cause follow.
@@ -369,20 +306,21 @@ void PhysicsSystem::DeliverExit(const Contact& contact) {
 }
 
 void PhysicsSystem::DeliverPendingExitsNow() {
+  // Never runs inside itself: every caller delivers, so callbacks only queue more exits.
   while (!pendingExits_.empty()) {
-    std::vector<Contact> batch;
-    batch.swap(pendingExits_);
-    for (const Contact& contact : batch) DeliverExit(contact);
+    exitBatch_.clear();
+    exitBatch_.swap(pendingExits_);
+    for (const Contact& contact : exitBatch_) DeliverExit(contact);
   }
 }
 
 bool PhysicsSystem::HasContact(uint64_t firstId, uint64_t secondId) const {
-  const auto it =
-      std::lower_bound(contacts_.begin(), contacts_.end(), std::make_pair(firstId, secondId),
-                       [](const Contact& c, const std::pair<uint64_t, uint64_t>& key) {
-                         return KeyLess(c.firstId, c.secondId, key.first, key.second);
-                       });
-  return it != contacts_.end() && it->firstId == firstId && it->secondId == secondId;
+  Contact key;
+  key.firstId = firstId;
+  key.secondId = secondId;
+  const auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                                   [](const Contact& a, const Contact& b) { return a.Before(b); });
+  return it != contacts_.end() && it->SameKey(key);
 }
 
 bool PhysicsSystem::AreInContact(const Collider& a, const Collider& b) const {

@@ -1,11 +1,12 @@
 // PhysicsSystem: finds which colliders overlap at each physics step and tells their objects.
 //
-// It keeps the set of enabled colliders on active objects (in creation order) up to date as
-// colliders are enabled, disabled, added and destroyed, rather than gathering it each step.
-// A pair of colliders that both stand as they stood at the last step overlaps exactly when
-// it did then, so each step tests only the colliders that moved (or changed shape or kind),
-// against all the others, by their world boxes and then their exact shapes; the result is
-// compared with the previous step's:
+// It works on a ColliderSet: every enabled collider on an active object, in creation order,
+// kept up to date as colliders are enabled, disabled, added, destroyed and moved in the
+// hierarchy, rather than gathered each step. A pair of colliders that both stand as they
+// stood at the last step overlaps exactly when it did then, so each step re-places and
+// tests only the colliders that moved (or changed shape or kind), against the others, by
+// their world boxes and then their exact shapes; the result is compared with the previous
+// step's:
 //   - a pair with at least one trigger sends OnTriggerEnter on the first step it overlaps,
 //     OnTriggerStay on every later step while it still overlaps (not on the first one), and
 //     OnTriggerExit on the first step it no longer does;
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderSet.h"
 #include "platform/physics/CollisionShape.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Subsystem.h"
@@ -58,47 +60,47 @@ class PhysicsSystem : public Subsystem {
                                               bool includeTriggers = true);
 
  private:
-  static constexpr uint32_t kNoEntry = ~uint32_t{0};
+  static constexpr uint32_t kAbsent = ColliderSet::kAbsent;
   struct Contact {
     uint64_t firstId = 0;  // the lower instance id
     uint64_t secondId = 0;
     Ref<Collider> first;
     Ref<Collider> second;
-    bool trigger = false;
-    // Where the two sides stand in the set (kNoEntry once one has left it); kept true
+    // Where the two sides stand in the set (kAbsent once one has left it); kept true
     // whenever the set changes, so that a step reads them without a search.
-    uint32_t firstEntry = kNoEntry;
-    uint32_t secondEntry = kNoEntry;
-  };
-  // One collider of the set, with what the last step saw of it, which tells whether it
-  // stands still.
-  struct Entry {
-    Ref<Collider> ref;
-    uint64_t id = 0;
-    uint64_t placements = 0;
+    uint32_t firstEntry = kAbsent;
+    uint32_t secondEntry = kAbsent;
     bool trigger = false;
-    bool seen = false;  // placements, trigger and bounds hold what a step saw
-    bool still = false;
-    // The box that culls pairs: a solid one reaches out by the contact offset.
-    Bounds bounds;
-    // Whether a component of its object listens for stays, as of the world's revision
-    // listenersSeen (components come and go only with a new revision).
-    uint64_t listenersSeen = ~uint64_t{0};
-    bool hearsStays = false;
-    // This step's.
-    Collider* collider = nullptr;
-    const GameObject* owner = nullptr;
-    const Collider::Placement* placed = nullptr;
+    // What the last step makes of it: entered then, or a stay whose sides (bit 0 the first,
+    // bit 1 the second) have anyone listening.
+    bool entered = false;
+    uint8_t staySides = 0;
+
+    bool Before(const Contact& other) const {
+      return firstId != other.firstId ? firstId < other.firstId : secondId < other.secondId;
+    }
+    bool SameKey(const Contact& other) const {
+      return firstId == other.firstId && secondId == other.secondId;
+    }
   };
 
-  // Brings the set in line with the world when a collider came, went or changed state.
+  // Brings the set in line with the world; the contacts learn their sides' new places.
   void UpdateSet(const World& world);
-  // Places every collider of the set for this step; false when one has gone unannounced.
+  bool HooksReach(const World& world) const;
+  void PlaceContacts();
+  // Places every member of the set for this step; false when one has gone unannounced.
   bool PlaceAll();
-  void FindContacts();
+  void FindPairs();
+  void FindPairsNear(uint32_t mover);
   void TestPair(uint32_t a, uint32_t b);
-  uint32_t EntryIndex(uint64_t id) const;
-  bool HearsStays(Entry& entry, uint64_t worldRevision);
+  // Makes the last step's table this step's, noting the exits, enters and stays.
+  void UpdateTable(uint64_t worldRevision);
+  void NoteKept(Contact& contact, uint64_t worldRevision);
+  bool HearsStays(ColliderSet::Member& member, uint64_t worldRevision);
+  // The step's enters (or stays) in key order, read from the table as it stands, so that
+  // pairs ended by a callback meanwhile are passed by.
+  template <class Visit>
+  void ForEachInTable(bool entered, Visit visit);
   bool HasContact(uint64_t firstId, uint64_t secondId) const;
   void DeliverExit(const Contact& contact);
   void DeliverPendingExits() {
@@ -112,19 +114,16 @@ class PhysicsSystem : public Subsystem {
   std::vector<Contact> pendingExits_;
   bool delivering_ = false;
 
-  // The set, sorted by instance id, and what it was made from.
-  std::vector<Entry> entries_;
-  std::vector<Collider*> colliders_;
-  bool setStale_ = true;
-  uint64_t setWorld_ = 0;  // the world's serial
-  uint64_t setRevision_ = 0;
+  ColliderSet set_;
   float seenContactOffset_ = -1;
+  // Moves on whenever a member comes to stand still or the set changes: the members near
+  // a moving one, as noted then, stand as they did while it stays the same.
+  uint64_t stillnessEpoch_ = 0;
 
   // Scratch kept between steps, so that a step allocates nothing once the scene has settled.
-  std::vector<Entry> spareEntries_;
   std::vector<uint32_t> moving_;
-  std::vector<Contact> found_, fresh_, merged_, exits_, enters_, stays_;
-  std::vector<uint8_t> staySides_;  // per stay: bit 0 the first side listens, bit 1 the second
+  std::vector<Contact> fresh_, next_, exits_, exitBatch_;
+  size_t enterCount_ = 0;
   struct SweepKey {
     float left;  // the box's min.x
     uint32_t index;
