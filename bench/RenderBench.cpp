@@ -89,7 +89,7 @@ class Salon {
   GameObject* Ui(GameObject* parent, Vec2 position, Vec2 size, Sprite* sprite, Color color) {
     GameObject* o = world_.Create("ui", parent);
     auto* rect = o->AddComponent<RectTransform>();
-    rect->sizeDelta = size;
+    rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     auto* image = o->AddComponent<Image>();
     image->sprite = sprite;
@@ -100,7 +100,7 @@ class Salon {
   void Label(GameObject* parent, Vec2 position, const char* text, float size) {
     GameObject* o = world_.Create("label", parent);
     auto* rect = o->AddComponent<RectTransform>();
-    rect->sizeDelta = {600, size * 1.5f};
+    rect->SetSizeDelta({600, size * 1.5f});
     rect->SetAnchoredPosition(position);
     auto* label = o->AddComponent<Text>();
     label->text = text;
@@ -180,8 +180,8 @@ class Salon {
     display->SetLocalPosition({0, 3.2f, 0});
     display->SetLocalEulerAngles({50, 0, 0});
     display->SetLocalScale({0.01f, 0.01f, 0.01f});
-    display->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-    display->AddComponent<RectTransform>()->sizeDelta = {120, 120};
+    display->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    display->AddComponent<RectTransform>()->SetSizeDelta({120, 120});
     Ui(display, {0, 0}, {120, 120}, &rounded_, {0.2f, 0.2f, 0.3f, 0.8f});
     Ui(display, {0, 0}, {80, 80}, &circle_, {0.3f, 0.8f, 0.6f, 1})
         ->GetComponent<Image>()
@@ -214,8 +214,8 @@ class Salon {
     bubble->SetLocalPosition({0, 2.6f, 0});
     bubble->SetLocalEulerAngles({56, 0, 0});
     bubble->SetLocalScale({0.01f, 0.01f, 0.01f});
-    bubble->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-    bubble->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    bubble->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    bubble->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
     Ui(bubble, {0, 0}, {100, 100}, &circle_, {1, 1, 1, 1});
     Ui(bubble, {0, 0}, {60, 60}, &rounded_, {0.9f, 0.5f, 0.7f, 1});
     auto* patience =

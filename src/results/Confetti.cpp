@@ -37,7 +37,7 @@ void Confetti::Burst() {
     GameObject* object = world->Create("Bit", &Owner());
     auto* rect = object->AddComponent<RectTransform>();
     const float side = size * (0.6f + 0.8f * Unit());
-    rect->sizeDelta = {side, side * (0.45f + 0.5f * Unit())};
+    rect->SetSizeDelta({side, side * (0.45f + 0.5f * Unit())});
     auto* image = object->AddComponent<Image>();
     image->raycastTarget = false;
     if (!colors.empty()) image->color = colors[static_cast<size_t>(Unit() * colors.size())];

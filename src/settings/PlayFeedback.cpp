@@ -115,7 +115,7 @@ void PlayFeedback::FloatCash(const Vec3& screen, int32_t amount) {
   if (!layer || !world) return;
   GameObject* pop = FromPool(cashPops_, nextCashPop_, kCashPops, [&] {
     GameObject* made = world->Create("CashPop", layer);
-    made->AddComponent<RectTransform>()->sizeDelta = {320, 110};
+    made->AddComponent<RectTransform>()->SetSizeDelta({320, 110});
     made->AddComponent<Text>();
     return made;
   });

@@ -42,10 +42,10 @@ struct Tree {
 
 RectTransform* Add(World& world, GameObject* parent, const std::string& name, const Box& box) {
   auto* rect = world.Create(name, parent)->AddComponent<RectTransform>();
-  rect->anchorMin = box.anchorMin;
-  rect->anchorMax = box.anchorMax;
-  rect->pivot = box.pivot;
-  rect->sizeDelta = box.sizeDelta;
+  rect->SetAnchorMin(box.anchorMin);
+  rect->SetAnchorMax(box.anchorMax);
+  rect->SetPivot(box.pivot);
+  rect->SetSizeDelta(box.sizeDelta);
   rect->SetAnchoredPosition(box.anchoredPosition);
   return rect;
 }
@@ -70,8 +70,8 @@ void ExpectSame(const RectTransform& actual, const RectTransform& expected) {
   EXPECT_NEAR(a.min.y, e.min.y, 1e-3f);
   EXPECT_NEAR(a.size.x, e.size.x, 1e-3f);
   EXPECT_NEAR(a.size.y, e.size.y, 1e-3f);
-  EXPECT_NEAR(actual.anchoredPosition.x, expected.anchoredPosition.x, 1e-3f);
-  EXPECT_NEAR(actual.anchoredPosition.y, expected.anchoredPosition.y, 1e-3f);
+  EXPECT_NEAR(actual.AnchoredPosition().x, expected.AnchoredPosition().x, 1e-3f);
+  EXPECT_NEAR(actual.AnchoredPosition().y, expected.AnchoredPosition().y, 1e-3f);
 }
 
 TEST(LayoutTest, ASettledLayoutFollowsEveryLaterChange) {
@@ -84,20 +84,20 @@ TEST(LayoutTest, ASettledLayoutFollowsEveryLaterChange) {
   const Case cases[] = {
       {"the panel resized (the icon two levels down follows)",
        [](Tree& t, Shape& s) {
-         t.panel->sizeDelta = s.panel.sizeDelta = {800, 300};
+         t.panel->SetSizeDelta(s.panel.sizeDelta = {800, 300});
        }},
       {"the panel's pivot moved",
        [](Tree& t, Shape& s) {
-         t.panel->pivot = s.panel.pivot = {0, 0};
+         t.panel->SetPivot(s.panel.pivot = {0, 0});
        }},
       {"the bar's anchors moved",
        [](Tree& t, Shape& s) {
-         t.bar->anchorMin = s.bar.anchorMin = {0, 0};
-         t.bar->anchorMax = s.bar.anchorMax = {1, 0};
+         t.bar->SetAnchorMin(s.bar.anchorMin = {0, 0});
+         t.bar->SetAnchorMax(s.bar.anchorMax = {1, 0});
        }},
-      {"the label's anchoredPosition written",
+      {"the label's anchoredPosition set",
        [](Tree& t, Shape& s) {
-         t.label->anchoredPosition = s.label.anchoredPosition = {50, 20};
+         t.label->SetAnchoredPosition(s.label.anchoredPosition = {50, 20});
        }},
       {"the icon moved by its transform, as a tween does",
        [](Tree& t, Shape& s) {
@@ -109,7 +109,7 @@ TEST(LayoutTest, ASettledLayoutFollowsEveryLaterChange) {
       {"the panel resized while it is not laid out",
        [](Tree& t, Shape& s) {
          t.panel->SetEnabled(s.panelLaidOut = false);
-         t.panel->sizeDelta = s.panel.sizeDelta = {500, 500};
+         t.panel->SetSizeDelta(s.panel.sizeDelta = {500, 500});
        }},
   };
   for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST(LayoutTest, ASettledElementMovedToAnotherParentStaysWhereItWas) {
   EXPECT_NEAR(after.min.x, before.min.x, 1e-3f);
   EXPECT_NEAR(after.min.y, before.min.y, 1e-3f);
   // And it now follows its new parent.
-  tree.label->anchoredPosition += Vec2(30, 0);
+  tree.label->SetAnchoredPosition(tree.label->AnchoredPosition() + Vec2(30, 0));
   game.Frames(1);
   EXPECT_NEAR(tree.icon->ScreenRect().min.x, before.min.x + 30, 1e-3f);
 }

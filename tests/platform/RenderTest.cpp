@@ -270,10 +270,10 @@ TEST_F(RenderSceneTest, ParticlesAndWorldSpaceCanvasesDrawInTheSalon) {
   bubble->SetPosition({1.5f, 1.5f, -2});
   bubble->SetEulerAngles({35, 0, 0});  // facing the camera
   bubble->SetLocalScale({0.01f, 0.01f, 0.01f});
-  bubble->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
-  bubble->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  bubble->AddComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+  bubble->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
   GameObject* picture = Scene().Create("Picture", bubble);
-  picture->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  picture->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
   picture->AddComponent<Image>()->color = {1, 0, 1, 1};
 
   const Picture drawn = Draw();
@@ -292,10 +292,10 @@ TEST_F(RenderSceneTest, ABubbleDrawnOnTopShowsThroughTheBoxInFrontOfIt) {
   bubble->SetEulerAngles({35, 0, 0});
   bubble->SetLocalScale({0.01f, 0.01f, 0.01f});
   auto* canvas = bubble->AddComponent<Canvas>();
-  canvas->renderMode = Canvas::RenderMode::WorldSpace;
-  bubble->AddComponent<RectTransform>()->sizeDelta = {60, 60};
+  canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+  bubble->AddComponent<RectTransform>()->SetSizeDelta({60, 60});
   GameObject* picture = Scene().Create("Picture", bubble);
-  picture->AddComponent<RectTransform>()->sizeDelta = {60, 60};
+  picture->AddComponent<RectTransform>()->SetSizeDelta({60, 60});
   picture->AddComponent<Image>()->color = {1, 0, 1, 1};
   const Vec2 where = OnScreen(bubble->Position());
   const Rgb box = FromColor(MaterialNamed("Box").color);

@@ -83,10 +83,10 @@ class UiTest : public ::testing::Test, private PlatformTypesRegistered {
   GameObject* AddElement(GameObject* parent, const std::string& name, const Layout& layout) {
     GameObject* object = Scene().Create(name, parent);
     auto* rect = object->AddComponent<RectTransform>();
-    rect->anchorMin = layout.anchorMin;
-    rect->anchorMax = layout.anchorMax;
-    rect->pivot = layout.pivot;
-    rect->sizeDelta = layout.sizeDelta;
+    rect->SetAnchorMin(layout.anchorMin);
+    rect->SetAnchorMax(layout.anchorMax);
+    rect->SetPivot(layout.pivot);
+    rect->SetSizeDelta(layout.sizeDelta);
     rect->SetAnchoredPosition(layout.anchoredPosition);
     return object;
   }
@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RectLayoutTest,
 TEST_F(UiTest, AScreenCanvasCoversTheVisibleCanvasWhateverItsOwnFields) {
   GameObject* canvas = AddCanvas("Hud");
   auto* rect = canvas->GetComponent<RectTransform>();
-  rect->pivot = {0, 0};
-  rect->sizeDelta = {10, 10};
+  rect->SetPivot({0, 0});
+  rect->SetSizeDelta({10, 10});
   game.Frames(1);
   ExpectNear(Vec2(canvas->Position()), {540, 960}, "position");
   ExpectNear(rect->ScreenRect().min, {0, 0}, "min");
@@ -202,10 +202,10 @@ TEST_F(UiTest, LocalPositionAndAnchoredPositionStayInStep) {
   // A tween moves the object; the anchored position follows at the end of the frame.
   label->SetLocalPosition({-480, 850, 0});
   game.Frames(1);
-  ExpectNear(rect->anchoredPosition, {60, -110}, "anchored after a move");
+  ExpectNear(rect->AnchoredPosition(), {60, -110}, "anchored after a move");
 
-  // A direct write of the field moves the object.
-  rect->anchoredPosition = {0, 0};
+  // Setting the anchored position moves the object, and the layout keeps it there.
+  rect->SetAnchoredPosition({0, 0});
   game.Frames(1);
   ExpectNear(Vec2(label->LocalPosition()), {-540, 960}, "local after writing the field");
 }
@@ -215,10 +215,10 @@ TEST_F(UiTest, ResizingTheParentKeepsChildrenOnTheirAnchors) {
   GameObject* panel =
       AddElement(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200}});
   GameObject* close = AddElement(panel, "Close", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}});
-  panel->GetComponent<RectTransform>()->sizeDelta = {600, 400};
+  panel->GetComponent<RectTransform>()->SetSizeDelta({600, 400});
   game.Frames(1);
   auto* rect = close->GetComponent<RectTransform>();
-  ExpectNear(rect->anchoredPosition, {-10, -10}, "anchored");
+  ExpectNear(rect->AnchoredPosition(), {-10, -10}, "anchored");
   ExpectNear(rect->ScreenRect().Max(), {540 + 300 - 10, 960 + 200 - 10}, "top-right corner");
 }
 
@@ -233,7 +233,7 @@ TEST_F(UiTest, ReparentingKeepsTheElementWhereItWas) {
   coin->SetParent(right);
   game.Frames(1);
   ExpectNear(Vec2(coin->Position()), Vec2(before), "position");
-  ExpectNear(coin->GetComponent<RectTransform>()->anchoredPosition, {-1080 + 100 + 100, 0},
+  ExpectNear(coin->GetComponent<RectTransform>()->AnchoredPosition(), {-1080 + 100 + 100, 0},
              "anchored in the new parent");
 }
 
@@ -267,7 +267,7 @@ TEST_F(HudSceneTest, ElementsFromTheSceneFileFollowTheWindowSize) {
   ASSERT_NE(UiSystem::PressedControl(), nullptr);
   EXPECT_EQ(UiSystem::PressedControl()->Name(), "Settings");
   ExpectNear(Vec2(day->Position()), {540, 2360}, "after the resize");
-  ExpectNear(day->GetComponent<RectTransform>()->anchoredPosition, {0, -40}, "anchored");
+  ExpectNear(day->GetComponent<RectTransform>()->AnchoredPosition(), {0, -40}, "anchored");
 }
 
 TEST_F(UiTest, ASafeAreaKeepsItsBandsClearOfTheScreensInsets) {

@@ -16,7 +16,7 @@ constexpr size_t kDirectTests = 2048;
 // How far past its box a moving collider's reach goes: the still colliders within it are
 // noted once, and only they are tested while it stays inside (a person walks a few steps
 // of a salon before leaving it; a piece bobbing in place never does).
-constexpr float kReachMargin = 0.5f;
+constexpr float kReachMargin = 1.0f;
 
 bool Encloses(const Bounds& outer, const Bounds& inner) {
   return outer.Contains(inner.min) && outer.Contains(inner.max);
@@ -26,10 +26,13 @@ bool Encloses(const Bounds& outer, const Bounds& inner) {
 
 bool PhysicsSystem::PlaceAll() {
   moving_.clear();
-  const bool sameOffset = seenContactOffset_ == contactOffset_;
-  std::vector<ColliderSet::Member>& members = set_.Members();
-  for (uint32_t i = 0; i < members.size(); ++i) {
-    ColliderSet::Member& member = members[i];
+  // A new contact offset grows every solid box: each member counts as moved.
+  if (seenContactOffset_ != contactOffset_)
+    for (ColliderSet::Member& member : set_.Members()) member.seen = false;
+  seenContactOffset_ = contactOffset_;
+  uint32_t index = 0;
+  for (ColliderSet::Member& member : set_.Members()) {
+    const uint32_t i = index++;
     Collider* collider = member.ref.Get();
     if (!collider) return false;
     const Collider::Placement& placed = collider->Placed();
@@ -39,8 +42,7 @@ bool PhysicsSystem::PlaceAll() {
     const uint64_t placements = collider->Placements();
     const bool trigger = collider->isTrigger;
     const bool wasStill = member.still;
-    member.still =
-        member.seen && sameOffset && member.placements == placements && member.trigger == trigger;
+    member.still = member.seen && member.placements == placements && member.trigger == trigger;
     if (member.still) {
       // What its moving neighbours noted of the still ones may leave it out.
       if (!wasStill) ++stillnessEpoch_;
@@ -53,7 +55,6 @@ bool PhysicsSystem::PlaceAll() {
     member.seen = true;
     moving_.push_back(i);
   }
-  seenContactOffset_ = contactOffset_;
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -13,40 +12,20 @@ namespace {
 
 using Callback = void (Component::*)(Collider&);
 
-// Sends one callback to the components on receiver's object, with other as argument. Before
-// each call the pair is checked again (a callback may disable, deactivate or destroy either
-// side, or end the pair), so no component hears about a pair that is already over.
-template <class PairStillOn>
-void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback callback,
-             PairStillOn pairStillOn) {
-  auto receiverLive = [&receiver] {
-    const Collider* self = receiver.Get();
-    return self && self->IsActiveAndEnabled() && !self->Owner().IsDestroyRequested();
-  };
-  if (!receiverLive()) return;
-  // Stays go only to the components that listen for them (most objects have none).
-  const bool stay = callback == &Component::OnTriggerStay;
-  const auto& components = receiver.Get()->Owner().Components();
-  auto hears = [stay](const std::unique_ptr<Component>& component) {
-    return !stay || component->HearsTriggerStay();
-  };
-  const auto firstTarget = std::find_if(components.begin(), components.end(), hears);
-  if (firstTarget == components.end()) return;
-  // A single target (the usual stay) needs no list: nothing runs before its call.
-  if (std::none_of(firstTarget + 1, components.end(), hears)) {
-    Collider* argument = other.Get();
-    Component* component = firstTarget->get();
-    if (!argument || !pairStillOn() || !component->IsActiveAndEnabled()) return;
-    (component->*callback)(*argument);
-    return;
-  }
-  // Several targets are gathered first, on the stack for the usual handful of components,
-  // since a callback may add or remove components.
+bool Live(const Collider* self) {
+  return self && self->IsActiveAndEnabled() && !self->Owner().IsDestroyRequested();
+}
+
+// Several targets are gathered first, on the stack for the usual handful of components,
+// since a callback may add or remove components.
+template <class Hears, class PairStillOn>
+void DeliverToEach(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback callback,
+                   Hears hears, PairStillOn pairStillOn) {
   constexpr size_t kInline = 16;
   std::array<Ref<Component>, kInline> inlineTargets;
   std::vector<Ref<Component>> moreTargets;
   size_t count = 0;
-  for (const auto& component : components) {
+  for (const auto& component : receiver.Get()->Owner().Components()) {
     if (!hears(component)) continue;
     if (count < kInline)
       inlineTargets[count] = Ref<Component>(component.get());
@@ -57,12 +36,39 @@ void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback
   for (size_t i = 0; i < count; ++i) {
     const Ref<Component>& target = i < kInline ? inlineTargets[i] : moreTargets[i - kInline];
     Collider* argument = other.Get();
-    // Nothing has run since the receiver was checked above when the first target is due.
-    if (!argument || (i > 0 && !receiverLive()) || !pairStillOn()) return;
+    // Nothing has run since the receiver was checked when the first target is due.
+    if (!argument || (i > 0 && !Live(receiver.Get())) || !pairStillOn()) return;
     Component* component = target.Get();
     if (!component || !component->IsActiveAndEnabled()) continue;
     (component->*callback)(*argument);
   }
+}
+
+// Sends one callback to the components on receiver's object, with other as argument. Before
+// each call the pair is checked again (a callback may disable, deactivate or destroy either
+// side, or end the pair), so no component hears about a pair that is already over.
+template <class PairStillOn>
+void Deliver(const Ref<Collider>& receiver, const Ref<Collider>& other, Callback callback,
+             PairStillOn pairStillOn) {
+  const Collider* self = receiver.Get();
+  if (!Live(self)) return;
+  // Stays go only to the components that listen for them (most objects have none).
+  const bool stay = callback == &Component::OnTriggerStay;
+  auto hears = [stay](const std::unique_ptr<Component>& component) {
+    return !stay || component->HearsTriggerStay();
+  };
+  const auto& components = self->Owner().Components();
+  const auto firstTarget = std::find_if(components.begin(), components.end(), hears);
+  if (firstTarget == components.end()) return;
+  if (std::any_of(firstTarget + 1, components.end(), hears)) {
+    DeliverToEach(receiver, other, callback, hears, pairStillOn);
+    return;
+  }
+  // A single target (the usual stay) needs no list: nothing runs before its call.
+  Collider* argument = other.Get();
+  Component* component = firstTarget->get();
+  if (!argument || !pairStillOn() || !component->IsActiveAndEnabled()) return;
+  (component->*callback)(*argument);
 }
 
 }  // namespace
@@ -102,28 +108,23 @@ void PhysicsSystem::PlaceContacts() {
   }
 }
 
-bool PhysicsSystem::HearsStays(ColliderSet::Member& member, uint64_t worldRevision) {
-  if (member.listenersSeen != worldRevision) {
-    const auto& components = member.owner->Components();
-    member.hearsStays =
-        std::any_of(components.begin(), components.end(),
-                    [](const auto& component) { return component->HearsTriggerStay(); });
-    member.listenersSeen = worldRevision;
-  }
-  return member.hearsStays;
+void PhysicsSystem::NoteListeners(ColliderSet::Member& member, uint64_t worldRevision) {
+  const auto& components = member.owner->Components();
+  member.hearsStays = std::any_of(components.begin(), components.end(), [](const auto& component) {
+    return component->HearsTriggerStay();
+  });
+  member.listenersSeen = worldRevision;
 }
 
-void PhysicsSystem::NoteKept(Contact& contact, uint64_t worldRevision) {
-  contact.entered = false;
-  contact.staySides = 0;
-  if (!contact.trigger) return;
+void PhysicsSystem::NoteStaySides(Contact& contact, uint64_t worldRevision) {
   std::vector<ColliderSet::Member>& members = set_.Members();
   contact.staySides =
       static_cast<uint8_t>((HearsStays(members[contact.firstEntry], worldRevision) ? 1 : 0) |
                            (HearsStays(members[contact.secondEntry], worldRevision) ? 2 : 0));
+  contact.sidesSeen = worldRevision;
 }
 
-void PhysicsSystem::UpdateTable(uint64_t worldRevision) {
+void PhysicsSystem::UpdateTable() {
   exits_.clear();
   enterCount_ = 0;
   const std::vector<ColliderSet::Member>& members = set_.Members();
@@ -134,33 +135,31 @@ void PhysicsSystem::UpdateTable(uint64_t worldRevision) {
            members[contact.firstEntry].still && members[contact.secondEntry].still;
   };
   auto enter = [this](Contact& contact) {
-    contact.entered = true;
-    contact.staySides = 0;
+    contact.enteredAt = steps_;
     ++enterCount_;
   };
 
-  // Most steps find again every pair they tested: the table keeps its pairs then.
+  // Most steps find again every pair they tested: the table keeps its pairs then, and only
+  // a collider that turned into a trigger (or back) starts its pairs afresh.
   size_t j = 0;
   bool samePairs = true;
+  size_t turned = 0;
   for (const Contact& contact : contacts_) {
     if (standsStill(contact)) continue;
     if (j == fresh_.size() || !fresh_[j].SameKey(contact)) {
       samePairs = false;
       break;
     }
-    ++j;
+    turned += fresh_[j++].trigger != contact.trigger;
   }
   if (samePairs && j == fresh_.size()) {
     j = 0;
-    for (Contact& contact : contacts_) {
-      if (standsStill(contact) || fresh_[j++].trigger == contact.trigger) {
-        NoteKept(contact, worldRevision);
-        continue;
-      }
-      // A collider that turned into a trigger (or back) starts afresh.
-      if (contact.trigger) exits_.push_back(contact);
-      contact.trigger = !contact.trigger;
-      enter(contact);
+    for (auto it = contacts_.begin(); turned > 0 && it != contacts_.end(); ++it) {
+      if (standsStill(*it) || fresh_[j++].trigger == it->trigger) continue;
+      if (it->trigger) exits_.push_back(*it);
+      it->trigger = !it->trigger;
+      enter(*it);
+      --turned;
     }
     return;
   }
@@ -176,12 +175,10 @@ void PhysicsSystem::UpdateTable(uint64_t worldRevision) {
         i == contacts_.size() || (j < fresh_.size() && fresh_[j].Before(contacts_[i]));
     if (takeOld) {
       const Contact& old = contacts_[i++];
-      if (standsStill(old)) {
+      if (standsStill(old))
         next_.push_back(old);
-        NoteKept(next_.back(), worldRevision);
-      } else if (old.trigger) {
+      else if (old.trigger)
         exits_.push_back(old);
-      }
     } else if (takeNew) {
       next_.push_back(fresh_[j++]);
       enter(next_.back());
@@ -192,42 +189,21 @@ void PhysicsSystem::UpdateTable(uint64_t worldRevision) {
       if (old.trigger != next_.back().trigger) {
         if (old.trigger) exits_.push_back(old);
         enter(next_.back());
-      } else {
-        NoteKept(next_.back(), worldRevision);
       }
     }
   }
   contacts_.swap(next_);
 }
 
-template <class Visit>
-void PhysicsSystem::ForEachInTable(bool entered, Visit visit) {
-  // Enters of both kinds; stays of trigger pairs only.
-  auto wanted = [entered](const Contact& contact) {
-    return entered ? contact.entered : !contact.entered && contact.trigger;
-  };
-  uint64_t erased = contactsErased_;
-  for (size_t at = 0; at < contacts_.size();) {
-    if (!wanted(contacts_[at])) {
-      ++at;
-      continue;
-    }
-    // A copy: the callbacks may end pairs, which leave the table.
-    const Contact contact = contacts_[at];
-    visit(contact);
-    if (contactsErased_ == erased) {
-      ++at;
-      continue;
-    }
-    erased = contactsErased_;
-    at = static_cast<size_t>(
-        std::upper_bound(contacts_.begin(), contacts_.end(), contact,
-                         [](const Contact& a, const Contact& b) { return a.Before(b); }) -
-        contacts_.begin());
-  }
+size_t PhysicsSystem::PlaceAfter(const Contact& contact) const {
+  return static_cast<size_t>(
+      std::upper_bound(contacts_.begin(), contacts_.end(), contact,
+                       [](const Contact& a, const Contact& b) { return a.Before(b); }) -
+      contacts_.begin());
 }
 
 void PhysicsSystem::PhysicsStep(World& world, float) {
+  ++steps_;
   UpdateSet(world);
   if (!PlaceAll()) {
     // A collider went without a word: gather the set afresh, and test every pair again.
@@ -237,9 +213,10 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
     PlaceAll();
   }
   FindPairs();
-  // Which sides of each stay have anyone to tell is worked out while no callback has run.
+  UpdateTable();
+  // Which sides of each stay have anyone to tell is read as of now, before any callback;
+  // should a callback add or remove components, every side is asked again.
   const uint64_t listenersRevision = world.Revision();
-  UpdateTable(listenersRevision);
   // Every pair entered or staying is in the table now, until a callback (an exit's too)
   // ends one.
   const uint64_t erasedBefore = contactsErased_;
@@ -266,17 +243,36 @@ void PhysicsSystem::PhysicsStep(World& world, float) {
       DeliverPendingExits();
     }
   };
-  if (enterCount_ > 0) {
-    ForEachInTable(true, [&deliverBothWays](const Contact& contact) {
-      deliverBothWays(
-          contact, contact.trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter, 3);
-    });
+  // Enters, then stays, read from the table as it stands: a pair that a callback ended
+  // meanwhile has left it. Each is told from a copy, which stays true across callbacks.
+  uint64_t erased = contactsErased_;
+  for (size_t at = 0; enterCount_ > 0 && at < contacts_.size();) {
+    if (contacts_[at].enteredAt != steps_) {
+      ++at;
+      continue;
+    }
+    const Contact contact = contacts_[at];
+    deliverBothWays(contact,
+                    contact.trigger ? &Component::OnTriggerEnter : &Component::OnCollisionEnter, 3);
+    at = contactsErased_ == erased ? at + 1 : PlaceAfter(contact);
+    erased = contactsErased_;
   }
-  ForEachInTable(false, [&](const Contact& contact) {
+  for (size_t at = 0; at < contacts_.size();) {
+    Contact& inTable = contacts_[at];
     // A side with no listener is passed by, unless components may have come since.
-    const uint8_t sides = world.Revision() == listenersRevision ? contact.staySides : 3;
-    if (sides != 0) deliverBothWays(contact, &Component::OnTriggerStay, sides);
-  });
+    const uint8_t sides = !inTable.trigger || inTable.enteredAt == steps_ ? uint8_t{0}
+                          : world.Revision() == listenersRevision
+                              ? StaySides(inTable, listenersRevision)
+                              : uint8_t{3};
+    if (sides == 0) {
+      ++at;
+      continue;
+    }
+    const Contact contact = inTable;
+    deliverBothWays(contact, &Component::OnTriggerStay, sides);
+    at = contactsErased_ == erased ? at + 1 : PlaceAfter(contact);
+    erased = contactsErased_;
+  }
   delivering_ = false;
 }
 

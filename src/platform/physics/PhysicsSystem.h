@@ -71,9 +71,11 @@ class PhysicsSystem : public Subsystem {
     uint32_t firstEntry = kAbsent;
     uint32_t secondEntry = kAbsent;
     bool trigger = false;
-    // What the last step makes of it: entered then, or a stay whose sides (bit 0 the first,
-    // bit 1 the second) have anyone listening.
-    bool entered = false;
+    // The step that found it new: its enter is told then.
+    uint64_t enteredAt = 0;
+    // Which of its sides have a component listening for stays (bit 0 the first, bit 1 the
+    // second), as of the world's revision sidesSeen.
+    uint64_t sidesSeen = ~uint64_t{0};
     uint8_t staySides = 0;
 
     bool Before(const Contact& other) const {
@@ -93,14 +95,21 @@ class PhysicsSystem : public Subsystem {
   void FindPairs();
   void FindPairsNear(uint32_t mover);
   void TestPair(uint32_t a, uint32_t b);
-  // Makes the last step's table this step's, noting the exits, enters and stays.
-  void UpdateTable(uint64_t worldRevision);
-  void NoteKept(Contact& contact, uint64_t worldRevision);
-  bool HearsStays(ColliderSet::Member& member, uint64_t worldRevision);
-  // The step's enters (or stays) in key order, read from the table as it stands, so that
-  // pairs ended by a callback meanwhile are passed by.
-  template <class Visit>
-  void ForEachInTable(bool entered, Visit visit);
+  // Makes the last step's table this step's, noting the exits and the enters.
+  void UpdateTable();
+  // The stay listeners of a pair while the world's revision is still worldRevision.
+  uint8_t StaySides(Contact& contact, uint64_t worldRevision) {
+    if (contact.sidesSeen != worldRevision) NoteStaySides(contact, worldRevision);
+    return contact.staySides;
+  }
+  void NoteStaySides(Contact& contact, uint64_t worldRevision);
+  bool HearsStays(ColliderSet::Member& member, uint64_t worldRevision) {
+    if (member.listenersSeen != worldRevision) NoteListeners(member, worldRevision);
+    return member.hearsStays;
+  }
+  void NoteListeners(ColliderSet::Member& member, uint64_t worldRevision);
+  // Where the table goes on after a pair told about, once callbacks have ended pairs.
+  size_t PlaceAfter(const Contact& contact) const;
   bool HasContact(uint64_t firstId, uint64_t secondId) const;
   void DeliverExit(const Contact& contact);
   void DeliverPendingExits() {
@@ -123,6 +132,7 @@ class PhysicsSystem : public Subsystem {
   // Scratch kept between steps, so that a step allocates nothing once the scene has settled.
   std::vector<uint32_t> moving_;
   std::vector<Contact> fresh_, next_, exits_, exitBatch_;
+  uint64_t steps_ = 0;
   size_t enterCount_ = 0;
   struct SweepKey {
     float left;  // the box's min.x

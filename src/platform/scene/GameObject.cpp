@@ -94,6 +94,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     world_->RemoveFromRoots(*this);
   }
   parent_ = parent;
+  PositionChanged();
   MarkMoved();
   if (world_) {
     world_->Changed();
@@ -136,7 +137,13 @@ Vec3 GameObject::Position() const {
 void GameObject::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   ++localPoseWrites_;
+  PositionChanged();
   MarkMoved();
+}
+
+void GameObject::NotePositionChange() {
+  positionWatch_ = PositionWatch::Noted;
+  if (world_) world_->watchedMoves_.emplace_back(this);
 }
 
 Quat GameObject::Rotation() const {

@@ -59,6 +59,7 @@ class GameObject : public Object {
   void SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
     ++localPoseWrites_;
+    PositionChanged();
     MarkMoved();
   }
   const Quat& LocalRotation() const { return localRotation_; }
@@ -96,6 +97,13 @@ class GameObject : public Object {
   // that TransformVersion gave exactly while nothing has moved since. For checks made at
   // every step, where the matrix is only wanted once something moved.
   uint64_t TransformVersionAsIs() const { return transformVersion_; }
+
+  // Something kept in step with the local position (a UI element's layout) watches it: the
+  // first write of the local position or of the parent after each World::TakeWatchedMoves
+  // notes the object with its world.
+  void WatchPosition() {
+    if (positionWatch_ == PositionWatch::Off) positionWatch_ = PositionWatch::Armed;
+  }
 
   // --- transform (world)
   Vec3 Position() const;
@@ -173,6 +181,11 @@ class GameObject : public Object {
     for (GameObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void UpdateActiveInHierarchy();
+  enum class PositionWatch : uint8_t { Off, Armed, Noted };
+  void PositionChanged() {
+    if (positionWatch_ == PositionWatch::Armed) NotePositionChange();
+  }
+  void NotePositionChange();
   // The world matrix of this object and everything under it is out of date. A stale object
   // has only stale objects below it (bringing a matrix up to date brings its ancestors'), so
   // the walk stops at the first one; its version moved on when it became stale.
@@ -189,6 +202,7 @@ class GameObject : public Object {
   std::string name_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
+  PositionWatch positionWatch_ = PositionWatch::Off;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

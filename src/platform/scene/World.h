@@ -76,6 +76,24 @@ class World {
   // Goes up whenever the hierarchy, an object's activity or a component's presence or
   // enabled state changes.
   uint64_t Revision() const { return revision_; }
+  // Visits each watched object (GameObject::WatchPosition) whose local position or parent
+  // changed since the last call, once, in the order of their first change; each is watched
+  // anew before it is visited.
+  template <class Visit>
+  void TakeWatchedMoves(Visit&& visit) {
+    if (watchedMoves_.empty()) return;
+    std::vector<Ref<GameObject>> moved;
+    moved.swap(watchedMoves_);
+    for (const Ref<GameObject>& ref : moved) {
+      GameObject* object = ref.Get();
+      if (!object) continue;
+      object->positionWatch_ = GameObject::PositionWatch::Armed;
+      visit(*object);
+    }
+    // The list's room is kept for the next moves.
+    moved.clear();
+    if (watchedMoves_.empty()) watchedMoves_.swap(moved);
+  }
   // Numbers the worlds in the order they were made, never reused.
   uint64_t Serial() const { return serial_; }
   size_t ObjectCount() const { return objects_.size(); }
@@ -183,6 +201,7 @@ class World {
     Ref<Component> component;
   };
   std::vector<Delayed> delayed_;
+  std::vector<Ref<GameObject>> watchedMoves_;
   RoutineScheduler routines_;
   TweenManager tweens_;
   uint64_t revision_ = 0;

@@ -19,10 +19,10 @@ constexpr Color kLabelColour{0.12f, 0.12f, 0.14f, 1};
 
 // Stretches rect across the dropdown's width, hanging from its bottom edge by `drop`.
 void HangBelow(RectTransform& rect, float drop, float height) {
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 0};
-  rect.pivot = {0.5f, 1};
-  rect.sizeDelta = {0, height};
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 0});
+  rect.SetPivot({0.5f, 1});
+  rect.SetSizeDelta({0, height});
   rect.SetAnchoredPosition({0, -drop});
 }
 }  // namespace

@@ -14,67 +14,43 @@ namespace platform {
 namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
-// The layout pass under way (0: none), and how many there have been.
-uint64_t activePass = 0;
-uint64_t passCount = 0;
-// The world of the layout pass under way and its links key (nothing that a pass does adds,
-// removes or moves canvases or rectangles).
-const World* passWorld = nullptr;
-uint64_t passLinksKey = 0;
-// Moves on whenever a layout pass finds the canvas another size than the last one did.
-uint64_t canvasEpoch = 1;
-Vec2 epochCanvasSize{-1, -1};
-
-bool Same(const Vec2& a, const Vec2& b) {
+bool SameBits(const Vec2& a, const Vec2& b) {
   return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
 }
-uint64_t Bits(const Vec2& v) {
-  static_assert(sizeof(Vec2) == sizeof(uint64_t));
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-// The canvas epoch while a layout pass is under way; outside one, a value no rectangle
-// settles at.
-constexpr uint64_t kNoPass = ~uint64_t{0};
-uint64_t passEpoch = kNoPass;
 
 Vec2 XY(const Vec3& v) {
   return {v.x, v.y};
 }
 }  // namespace
 
-namespace {
-uint64_t LinksKeyOf(const World& world) {
+uint64_t RectTransform::activePass_ = 0;
+uint64_t RectTransform::passCount_ = 0;
+const World* RectTransform::passWorld_ = nullptr;
+uint64_t RectTransform::passLinksKey_ = 0;
+
+uint64_t RectTransform::LinksKeyOf(const World& world) {
   return world.TypeRevision<Canvas>() + world.TypeRevision<RectTransform>() + 1;
 }
-}  // namespace
 
 uint64_t RectTransform::LinksKey() const {
   const World* world = Owner().GetWorld();
-  if (!world) return 0;
-  return world == passWorld ? passLinksKey : LinksKeyOf(*world);
+  if (world == passWorld_) return passLinksKey_;
+  return world ? LinksKeyOf(*world) : 0;
 }
 
 const RectTransform::Links& RectTransform::Relink(uint64_t key) const {
   const GameObject& object = Owner();
-  auto topmost = [](const GameObject& o) {
-    return !o.Parent() || !o.Parent()->GetComponentInParent<Canvas>();
-  };
   const Links before = links_;
   links_ = {};
   links_.ownCanvas = object.GetComponent<Canvas>();
-  links_.ownCanvasTopmost = links_.ownCanvas && topmost(object);
+  links_.ownCanvasTopmost = links_.ownCanvas && links_.ownCanvas->Topmost();
   if (const GameObject* parent = object.Parent()) {
     links_.parentRect = parent->GetComponent<RectTransform>();
     links_.parentCanvas = parent->GetComponent<Canvas>();
-    links_.parentCanvasTopmost = links_.parentCanvas && topmost(*parent);
+    links_.parentCanvasTopmost = links_.parentCanvas && links_.parentCanvas->Topmost();
   }
   linksKey_ = key;
-  if (links_.ownCanvas != before.ownCanvas || links_.ownCanvasTopmost != before.ownCanvasTopmost ||
-      links_.parentRect != before.parentRect || links_.parentCanvas != before.parentCanvas ||
-      links_.parentCanvasTopmost != before.parentCanvasTopmost)
-    settledEpoch_ = 0;
+  if (!(links_ == before)) MarkForLayout();
   return links_;
 }
 
@@ -89,32 +65,16 @@ bool RectTransform::HasLayoutParent() const {
 }
 
 Vec2 RectTransform::EffectivePivot() const {
-  return ScreenRootCanvas() ? kCentre : pivot;
-}
-
-void RectTransform::BeginLayoutPass() {
-  activePass = ++passCount;
-  const Vec2 size = Screen::CanvasSize();
-  if (!Same(size, epochCanvasSize)) {
-    epochCanvasSize = size;
-    ++canvasEpoch;
-  }
-  passEpoch = canvasEpoch;
-}
-
-void RectTransform::EndLayoutPass() {
-  activePass = 0;
-  passWorld = nullptr;
-  passEpoch = kNoPass;
+  return ScreenRootCanvas() ? kCentre : pivot_;
 }
 
 Vec2 RectTransform::Size() const {
-  if (activePass != 0 && sizePass_ == activePass) return passSize_;
+  if (activePass_ != 0 && sizePass_ == activePass_) return passSize_;
   const Vec2 size = ScreenRootCanvas() ? Screen::CanvasSize()
-                                       : ParentSize() * (anchorMax - anchorMin) + sizeDelta;
-  if (activePass != 0) {
+                                       : ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  if (activePass_ != 0) {
     passSize_ = size;
-    sizePass_ = activePass;
+    sizePass_ = activePass_;
   }
   return size;
 }
@@ -137,7 +97,7 @@ Vec2 RectTransform::AnchorOffset(const Links& links) const {
   const Vec2 parentPivot = links.parentRect ? links.parentRect->EffectivePivot() : kCentre;
   // With stretched anchors the reference point slides across the anchor span with the pivot,
   // so that anchoredPosition 0 keeps the element's pivot where the anchors put it.
-  const Vec2 anchor = anchorMin + (anchorMax - anchorMin) * pivot;
+  const Vec2 anchor = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
   return (anchor - parentPivot) * ParentSize(links);
 }
 
@@ -163,113 +123,105 @@ Rect RectTransform::ScreenRect() const {
 void RectTransform::ApplyAnchoredPosition(const Vec2& anchorOffset) {
   GameObject& object = Owner();
   const Vec3 local = object.LocalPosition();
-  const Vec2 xy = anchorOffset + anchoredPosition;
+  const Vec2 xy = anchorOffset + anchoredPosition_;
   object.SetLocalPosition({xy.x, xy.y, local.z});
   Remember(anchorOffset);
 }
 
 void RectTransform::Remember(const Vec2& anchorOffset) {
-  settledEpoch_ = 0;
   lastAnchorOffset_ = anchorOffset;
-  syncedAnchoredPosition_ = anchoredPosition;
+  syncedAnchoredPosition_ = anchoredPosition_;
   lastParent_ = Owner().Parent();
 }
 
 void RectTransform::Awake() {
+  Owner().WatchPosition();
+  Enlist();
   if (Canvas* canvas = ScreenRootCanvas()) {
     canvas->FitToScreen();
     return;
   }
   if (!HasLayoutParent()) {
-    anchoredPosition = XY(Owner().LocalPosition());
+    anchoredPosition_ = XY(Owner().LocalPosition());
     Remember({0, 0});
     return;
   }
   ApplyAnchoredPosition(AnchorOffset());
 }
 
+RectTransform::~RectTransform() {
+  Discharge();
+}
+
+void RectTransform::OnEnable() {
+  MarkForLayout();
+}
+
+void RectTransform::SetAnchorMin(const Vec2& anchor) {
+  if (SameBits(anchor, anchorMin_)) return;
+  anchorMin_ = anchor;
+  MarkForLayout();
+}
+
+void RectTransform::SetAnchorMax(const Vec2& anchor) {
+  if (SameBits(anchor, anchorMax_)) return;
+  anchorMax_ = anchor;
+  MarkForLayout();
+}
+
+void RectTransform::SetPivot(const Vec2& pivot) {
+  if (SameBits(pivot, pivot_)) return;
+  pivot_ = pivot;
+  MarkForLayout();
+}
+
+void RectTransform::SetSizeDelta(const Vec2& size) {
+  if (SameBits(size, sizeDelta_)) return;
+  sizeDelta_ = size;
+  MarkForLayout();
+}
+
 void RectTransform::SetAnchoredPosition(const Vec2& position) {
-  anchoredPosition = position;
+  anchoredPosition_ = position;
+  MarkForLayout();
   if (ScreenRootCanvas()) return;  // the screen places it
   ApplyAnchoredPosition(HasLayoutParent() ? AnchorOffset() : Vec2(0, 0));
 }
 
-std::array<uint64_t, 6> RectTransform::InputBits() const {
-  std::array<uint64_t, 6> bits;
-  bits[0] = Bits(anchoredPosition);
-  bits[1] = Bits(anchorMin);
-  bits[2] = Bits(anchorMax);
-  bits[3] = Bits(pivot);
-  bits[4] = Bits(sizeDelta);
-  bits[5] = Bits(XY(Owner().LocalPosition()));
-  return bits;
-}
-
-inline bool RectTransform::Unchanged(const Links& links) const {
-  // Outside a layout pass (passEpoch is never a settled epoch then) the canvas may have
-  // changed unseen.
-  if (settledEpoch_ != passEpoch) return false;
-  // The same bits: a value that reads back exactly as it was written (a NaN that stays NaN
-  // counts as unchanged, -0 as changed from 0; either way at most one Sync more).
-  const uint64_t differ = (Bits(anchoredPosition) ^ syncedBits_[0]) |
-                          (Bits(anchorMin) ^ syncedBits_[1]) | (Bits(anchorMax) ^ syncedBits_[2]) |
-                          (Bits(pivot) ^ syncedBits_[3]) | (Bits(sizeDelta) ^ syncedBits_[4]) |
-                          (Bits(XY(Owner().LocalPosition())) ^ syncedBits_[5]);
-  if (differ != 0) return false;
-  // A parent that is not laid out (disabled) keeps no stamp: follow it every time.
-  if (const RectTransform* parent = links.parentRect)
-    if (!parent->Enabled() || parent->layoutStamp_ != syncedParentStamp_) return false;
-  const GameObject* parent = Owner().Parent();
-  return parent ? parent->Handle() == syncedParent_ : syncedParent_.generation == 0;
-}
-
-void RectTransform::NoteSynced(const Links& links, bool changedNothing) {
-  syncedBits_ = InputBits();
-  const GameObject* parent = Owner().Parent();
-  syncedParent_ = parent ? parent->Handle() : ObjectRegistry::Handle{};
-  syncedParentStamp_ = links.parentRect ? links.parentRect->layoutStamp_ : 0;
-  settledEpoch_ = changedNothing ? canvasEpoch : 0;
-  const Vec2 size = Size(), pivotInUse = EffectivePivot();
-  if (!Same(size, stampedSize_) || !Same(pivotInUse, stampedPivot_)) {
-    stampedSize_ = size;
-    stampedPivot_ = pivotInUse;
-    ++layoutStamp_;
-  }
+void RectTransform::NoteMoved() const {
+  const GameObject& object = Owner();
+  const GameObject* parent = object.Parent();
+  if (!SameBits(XY(object.LocalPosition()), syncedLocal_) ||
+      !(parent ? parent->Handle() == syncedParent_ : syncedParent_.generation == 0))
+    MarkForLayout();
 }
 
 void RectTransform::Sync() {
-  const Links& links = CurrentLinks();
-  if (!Unchanged(links)) SyncChanged(links);
-}
-
-void RectTransform::SyncAll(const ObjectsOfType<RectTransform>& rects) {
-  BeginLayoutPass();
-  if (!rects.empty() && rects.front()->Owner().GetWorld()) {
-    passWorld = rects.front()->Owner().GetWorld();
-    passLinksKey = LinksKeyOf(*passWorld);
-  }
-  // Every rectangle of the list lives in the pass's world: its links stand while they were
-  // made under the pass's key.
-  const uint64_t key = passWorld ? passLinksKey : 0;
-  for (RectTransform* rect : rects) {
-    if (!rect->Enabled()) continue;
-    const Links& links = key != 0 && rect->linksKey_ == key ? rect->links_ : rect->CurrentLinks();
-    if (!rect->Unchanged(links)) rect->SyncChanged(links);
-  }
-  EndLayoutPass();
+  SyncChanged(CurrentLinks());
 }
 
 void RectTransform::SyncChanged(const Links& links) {
-  // Whether this Sync changes anything: if not, the same inputs next time are left alone.
-  const Vec2 anchoredBefore = anchoredPosition, localBefore = XY(Owner().LocalPosition());
+  const Vec2 anchoredBefore = anchoredPosition_, localBefore = XY(Owner().LocalPosition());
   const Vec2 offsetBefore = lastAnchorOffset_, syncedBefore = syncedAnchoredPosition_;
   const Ref<GameObject> parentBefore = lastParent_;
   SyncNow(links);
-  const bool changedNothing =
-      Same(anchoredPosition, anchoredBefore) && Same(XY(Owner().LocalPosition()), localBefore) &&
-      Same(lastAnchorOffset_, offsetBefore) && Same(syncedAnchoredPosition_, syncedBefore) &&
-      lastParent_ == parentBefore;
-  NoteSynced(links, changedNothing);
+  const GameObject* parent = Owner().Parent();
+  syncedLocal_ = XY(Owner().LocalPosition());
+  syncedParent_ = parent ? parent->Handle() : ObjectRegistry::Handle{};
+  // A layout that changed something is looked at again in the next pass, which reads what
+  // this one wrote; one that changed nothing would change nothing again.
+  const bool changedNothing = SameBits(anchoredPosition_, anchoredBefore) &&
+                              SameBits(XY(Owner().LocalPosition()), localBefore) &&
+                              SameBits(lastAnchorOffset_, offsetBefore) &&
+                              SameBits(syncedAnchoredPosition_, syncedBefore) &&
+                              lastParent_ == parentBefore;
+  if (!changedNothing) MarkForLayout();
+  const Vec2 size = Size(), pivotInUse = EffectivePivot();
+  if (!SameBits(size, passedSize_) || !SameBits(pivotInUse, passedPivot_)) {
+    passedSize_ = size;
+    passedPivot_ = pivotInUse;
+    MarkChildrenForLayout();
+  }
 }
 
 void RectTransform::SyncNow(const Links& links) {
@@ -280,20 +232,21 @@ void RectTransform::SyncNow(const Links& links) {
   const bool laidOut = links.parentRect || links.parentCanvas;
   const Vec2 offset = laidOut ? AnchorOffset(links) : Vec2(0, 0);
   const Vec2 local = XY(Owner().LocalPosition());
-  // A direct write of the field is a request to move there.
-  if (anchoredPosition != syncedAnchoredPosition_) {
+  // An anchoredPosition not applied yet (given while the screen placed the element) is a
+  // request to move there.
+  if (anchoredPosition_ != syncedAnchoredPosition_) {
     ApplyAnchoredPosition(offset);
     return;
   }
   // Re-parented: the transform kept the element where it was; only the numbers follow.
   if (lastParent_ != Owner().Parent()) {
-    anchoredPosition = local - offset;
+    anchoredPosition_ = local - offset;
     Remember(offset);
     return;
   }
   // Otherwise the local position (perhaps moved by a tween) says where the element is, and
   // a resized parent (or new anchors) carries it along.
-  anchoredPosition = local - lastAnchorOffset_;
+  anchoredPosition_ = local - lastAnchorOffset_;
   if (offset != lastAnchorOffset_)
     ApplyAnchoredPosition(offset);
   else

@@ -16,10 +16,10 @@ void SafeArea::Fit() {
   applied_ = insets;
   const float top = insets.top + margin, bottom = insets.bottom + margin;
   const float left = insets.left + margin, right = insets.right + margin;
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  rect->pivot = {0.5f, 0.5f};
-  rect->sizeDelta = {-(left + right), -(top + bottom)};
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetSizeDelta({-(left + right), -(top + bottom)});
   rect->SetAnchoredPosition({(left - right) * 0.5f, (bottom - top) * 0.5f});
 }
 

@@ -179,14 +179,24 @@ void UiSystem::Release(World& world) {
 }
 
 void UiSystem::FitScreenCanvases(World& world) {
-  for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
-    if (canvas->IsScreenRoot()) canvas->FitToScreen();
+  const uint64_t key = world.TypeRevision<Canvas>() + 1;
+  if (world.Serial() != screenRootsWorld_ || key != screenRootsKey_ ||
+      Canvas::ModeChanges() != screenRootsModes_) {
+    screenRoots_.clear();
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
+      if (canvas->IsScreenRoot()) screenRoots_.emplace_back(canvas);
+    screenRootsWorld_ = world.Serial();
+    screenRootsKey_ = key;
+    screenRootsModes_ = Canvas::ModeChanges();
+  }
+  for (const Ref<Canvas>& root : screenRoots_)
+    if (Canvas* canvas = root.Get()) canvas->FitToScreen();
 }
 
 void UiSystem::Layout(World& world) {
   lastCanvasSize_ = Screen::CanvasSize();
   FitScreenCanvases(world);
-  RectTransform::SyncAll(world.FindObjectsOfType<RectTransform>());
+  RectTransform::SyncAll(world);
 }
 
 }  // namespace platform

@@ -10,12 +10,16 @@
 // lies under it. The click goes out only if the release is over the pressed object again.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/Math.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Subsystem.h"
 
 namespace platform {
 
+class Canvas;
 class GameObject;
 
 class UiSystem : public Subsystem {
@@ -43,12 +47,18 @@ class UiSystem : public Subsystem {
   void Press(World& world);
   void Release(World& world);
   // Screen-space canvases follow the visible canvas; elements follow their parents.
-  static void FitScreenCanvases(World& world);
+  void FitScreenCanvases(World& world);
   void Layout(World& world);
 
   Ref<GameObject> pressed_;
   bool landedOnControl_ = false;
   Vec2 lastCanvasSize_{0, 0};
+  // The screen-space root canvases, in hierarchy order, found again whenever the scene's
+  // canvases or a canvas's mode change.
+  std::vector<Ref<Canvas>> screenRoots_;
+  uint64_t screenRootsWorld_ = 0;
+  uint64_t screenRootsKey_ = 0;
+  uint64_t screenRootsModes_ = 0;
 };
 
 }  // namespace platform
