@@ -399,6 +399,81 @@ TEST(WorldTest, TheVersionAsItStandsTellsEveryMoveSinceTheLastVersionAskedFor) {
   }
 }
 
+// What is kept in step with a watched object's local position (a UI element's layout) hears
+// of every write of the position or of the parent, once until it looks again, and of nothing
+// else.
+TEST(WorldTest, AWatchedObjectIsNotedOnceForAnyWriteOfItsPositionOrParent) {
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& shelf, GameObject& bottle);
+    bool noted;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&) {}, false},
+      {"its local position",
+       [](GameObject&, GameObject& b) {
+         b.SetLocalPosition({1, 2, 3});
+       },
+       true},
+      {"its position, twice",
+       [](GameObject&, GameObject& b) {
+         b.SetPosition({4, 0, 0});
+         b.SetPosition({5, 0, 0});
+       },
+       true},
+      {"a new parent, keeping its place", [](GameObject& s, GameObject& b) { b.SetParent(&s); },
+       true},
+      {"a new parent, as it stands", [](GameObject& s, GameObject& b) { b.SetParent(&s, false); },
+       true},
+      {"a turn and a new scale",
+       [](GameObject&, GameObject& b) {
+         b.SetLocalEulerAngles({0, 90, 0});
+         b.SetLocalScale(Vec3(2));
+       },
+       false},
+      {"its parent moved",
+       [](GameObject& s, GameObject&) {
+         s.SetPosition({0, 7, 0});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    World world;
+    GameObject* shelf = world.Create("Shelf");
+    GameObject* bottle = world.Create("Bottle");
+    GameObject* jar = world.Create("Jar");  // never watched
+    bottle->WatchPosition();
+    std::vector<std::string> noted;
+    auto look = [&] {
+      noted.clear();
+      world.TakeWatchedMoves([&](GameObject& o) { noted.push_back(o.Name()); });
+    };
+    c.change(*shelf, *bottle);
+    jar->SetLocalPosition({9, 9, 9});
+    look();
+    EXPECT_EQ(noted, c.noted ? std::vector<std::string>{"Bottle"} : std::vector<std::string>{})
+        << c.name;
+    look();
+    EXPECT_TRUE(noted.empty()) << c.name << ": noted again with nothing new";
+    // Watched again after each look.
+    bottle->SetLocalPosition({0, 0, 1});
+    look();
+    EXPECT_EQ(noted, std::vector<std::string>{"Bottle"}) << c.name << ": the next write";
+  }
+}
+
+TEST(WorldTest, AWatchedObjectDestroyedBeforeTheLookIsNotVisited) {
+  World world;
+  GameObject* bottle = world.Create("Bottle");
+  bottle->WatchPosition();
+  bottle->SetLocalPosition({1, 0, 0});
+  world.Destroy(*bottle);
+  world.FlushDestroyed(0);
+  int visits = 0;
+  world.TakeWatchedMoves([&](GameObject&) { ++visits; });
+  EXPECT_EQ(visits, 0);
+}
+
 TEST(WorldTest, AWorldRotationFollowsEveryTurnAboveItWhetherReadBetweenOrNot) {
   World world;
   GameObject* room = world.Create("Room");
