@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,92 @@ TEST(WorldTest, ASleepingComponentMissesItsFrameStepsAndWakesInItsPlace) {
   EXPECT_EQ(JournalSince(from),
             (std::vector<std::string>{"First.Update", "Second.Update", "First.LateUpdate",
                                       "Second.LateUpdate"}));
+}
+
+// Does one thing in its first Update after being told, to the components after it.
+class Stylist : public Component {
+  SALON_COMPONENT(Stylist)
+ public:
+  std::function<void()> next;
+  void Update() override {
+    if (!next) return;
+    const std::function<void()> now = std::move(next);
+    next = nullptr;
+    now();
+  }
+};
+
+// The frame steps remember who is due; what an Update changes must still show in the rest of
+// the same pass, and every pass after it.
+TEST(WorldTest, WhatAnUpdateChangesShowsInTheRestOfThePass) {
+  using R = LifecycleRecorder;
+  struct Case {
+    const char* what;
+    // before: leaves B out of the frame steps, some frames ahead of the change.
+    std::function<void(R&, R&)> before, change;
+    Steps frame, after;
+  };
+  const Steps both = {"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"};
+  const Case cases[] = {
+      {"the next one put to sleep",
+       nullptr,
+       [](R&, R& b) { b.SetSleeping(true); },
+       {"A.Update", "A.LateUpdate"},
+       {"A.Update", "A.LateUpdate"}},
+      {"a sleeping one woken", [](R&, R& b) { b.SetSleeping(true); },
+       [](R&, R& b) { b.SetSleeping(false); }, both, both},
+      {"the next one disabled",
+       nullptr,
+       [](R&, R& b) { b.SetEnabled(false); },
+       {"B.OnDisable", "A.Update", "A.LateUpdate"},
+       {"A.Update", "A.LateUpdate"}},
+      {"a started one enabled again",
+       [](R&, R& b) { b.SetEnabled(false); },
+       [](R&, R& b) { b.SetEnabled(true); },
+       {"B.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"},
+       both},
+      {"the next one destroyed",
+       nullptr,
+       [](R&, R& b) { b.Owner().GetWorld()->Destroy(b); },
+       {"A.Update", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"},
+       {"A.Update", "A.LateUpdate"}},
+      {"its object put away and taken out",
+       nullptr,
+       [](R& a, R&) {
+         a.Owner().SetActive(false);
+         a.Owner().SetActive(true);
+       },
+       {"A.OnDisable", "A.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"},
+       both},
+      {"one made after it all",
+       nullptr,
+       [](R& a, R&) { a.Owner().GetWorld()->Create("C")->AddComponent<LifecycleRecorder>(); },
+       {"C.Awake", "C.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"},
+       {"C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+        "C.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine game;
+    World& world = game.Scene();
+    auto* stylist = world.Create("Stylist")->AddComponent<Stylist>();
+    auto* a = world.Create("A")->AddComponent<LifecycleRecorder>();
+    auto* b = world.Create("B")->AddComponent<LifecycleRecorder>();
+    game.Frames(2);
+    if (c.before) {
+      c.before(*a, *b);
+      const size_t from = Journal().size();
+      game.Frames(1);
+      EXPECT_EQ(JournalSince(from), (Steps{"A.Update", "A.LateUpdate"}));
+    }
+    stylist->next = [&] { c.change(*a, *b); };
+    size_t from = Journal().size();
+    game.Frames(1);
+    EXPECT_EQ(JournalSince(from), c.frame);
+    from = Journal().size();
+    game.Frames(1);
+    EXPECT_EQ(JournalSince(from), c.after);
+  }
 }
 
 TEST(WorldTest, FindsByNameAndPathAndTypeInHierarchyOrder) {
