@@ -454,6 +454,7 @@ void World::FlushDestroyed(double now) {
     }
   }
   // OnDestroy steps may destroy more; go on until nothing is left.
+  const bool destroying = !destroyObjects_.empty() || !destroyComponents_.empty();
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     std::vector<Ref<Component>> components;
     components.swap(destroyComponents_);
@@ -464,13 +465,12 @@ void World::FlushDestroyed(double now) {
     for (const Ref<GameObject>& ref : objects)
       if (GameObject* object = ref.Get()) DestroyNow(*object);
   }
+  // Only what went leaves holes in the frame steps' lists.
+  if (!destroying) return;
   auto isNull = [](Component* c) { return c == nullptr; };
-  for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_}) {
-    const auto gone = std::remove_if(list->begin(), list->end(), isNull);
-    if (gone == list->end()) continue;
-    list->erase(gone, list->end());
-    StepsChanged();
-  }
+  for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_})
+    list->erase(std::remove_if(list->begin(), list->end(), isNull), list->end());
+  StepsChanged();
 }
 
 void World::DestroyNow(GameObject& object) {
