@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "../support/GameRun.h"
 #include "platform/animation/Animator.h"
@@ -26,11 +28,17 @@ class EventProbe : public platform::Component {
   SALON_COMPONENT(EventProbe)
  public:
   int pings = 0;
+  // The animator's time in its state at each ping.
+  std::vector<float> pingTimes;
   template <class F>
   static void Declare(F& f) {
     f.Method("Ping", &EventProbe::Ping);
   }
-  void Ping() { ++pings; }
+  void Ping() {
+    ++pings;
+    if (const auto* animator = Owner().GetComponent<Animator>())
+      pingTimes.push_back(animator->StateTime());
+  }
 };
 
 AnimationClip Clip(std::string name, float length, bool loop, std::vector<AnimationTrack> tracks,
@@ -62,6 +70,38 @@ AnimatorTransition Transition(std::string from, std::string to,
   t.exitTime = exitTime;
   t.duration = duration;
   return t;
+}
+
+// A puppet of its own with one part, "Arm", away from its origin and turned, posed by the
+// given clips and states.
+struct Figure {
+  GameObject* part = nullptr;
+  Animator* animator = nullptr;
+  EventProbe* probe = nullptr;
+};
+
+Figure MakeFigure(testsupport::GameRun& run, std::vector<AnimationClip> clips,
+                  std::vector<platform::AnimatorState> states,
+                  std::vector<AnimatorTransition> transitions = {},
+                  std::vector<AnimatorParameter> parameters = {}) {
+  GameObject& puppet = *run.Scene().Create("Figure");
+  Figure figure;
+  figure.part = run.Scene().Create("Arm", &puppet);
+  figure.part->SetLocalPosition(Vec3(1, 2, 3));
+  figure.part->SetLocalRotation(platform::FromEuler(Vec3(10, 20, 30)));
+  figure.probe = puppet.AddComponent<EventProbe>();
+  figure.animator = puppet.AddComponent<Animator>();
+  figure.animator->parameters = std::move(parameters);
+  figure.animator->clips = std::move(clips);
+  figure.animator->states = std::move(states);
+  figure.animator->transitions = std::move(transitions);
+  return figure;
+}
+
+void ExpectSamePose(const GameObject& part, const GameObject& expected) {
+  EXPECT_EQ(part.LocalPosition(), expected.LocalPosition());
+  EXPECT_EQ(part.LocalRotation(), expected.LocalRotation());
+  EXPECT_EQ(part.LocalScale(), expected.LocalScale());
 }
 
 class AnimatorRun : public ::testing::Test {
@@ -257,6 +297,122 @@ TEST_F(AnimatorRun, WritesToUnknownParametersAreIgnoredAndReportedOnce) {
   EXPECT_EQ(run.lines.size(), before + 1);
   EXPECT_FALSE(animator->GetBool(Id("dance")));
   EXPECT_EQ(animator->WriteCount(Id("wave")), 0);
+}
+
+TEST_F(AnimatorRun, AMovingPoseIsPutBackOnAPartSomethingElseMovedBetweenFrames) {
+  // The part turns and grows with time while its position is held; a twin nobody touches
+  // shows what the clip poses. Whatever moves the other's part between two frames, the next
+  // frame poses it as the twin, bit for bit.
+  auto swing = [] {
+    return Clip("Swing", 1, true,
+                {Track("rotation", {{0, Vec3(0)}, {0.5f, Vec3(0, 0, 40)}, {1, Vec3(0)}}),
+                 Track("position", {{0, Vec3(0, 0.5f, 0)}}),
+                 Track("scale", {{0, Vec3(0)}, {0.5f, Vec3(0.2f)}, {1, Vec3(0)}})});
+  };
+  const Figure steady = MakeFigure(run, {swing()}, {{"Swing", "Swing", 1, "", ""}});
+  const Figure moved = MakeFigure(run, {swing()}, {{"Swing", "Swing", 1, "", ""}});
+  GameObject* part = moved.part;
+  const std::function<void()> moves[] = {
+      [&] { part->SetLocalPosition(Vec3(9, 9, 9)); },
+      [&] { part->SetLocalRotation(platform::FromEuler(Vec3(0, 90, 0))); },
+      [&] { part->SetLocalScale(Vec3(2)); },
+      [&] { part->SetLocalPosition(part->LocalPosition()); },  // where it already stands
+      [&] { part->SetPosition(Vec3(-4, 7, 1)); },
+      [] {},
+  };
+  run.RunFor(kFrame);
+  for (int frame = 0; frame < 90; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    moves[static_cast<size_t>(frame) % std::size(moves)]();
+    run.RunFor(kFrame);
+    ExpectSamePose(*moved.part, *steady.part);
+  }
+}
+
+TEST_F(AnimatorRun, AStateLeftMidClipCrossFadesFromWhereThePoseStood) {
+  const Figure figure =
+      MakeFigure(run,
+                 {Clip("Swing", 1, true,
+                       {Track("position", {{0, Vec3(0)}, {0.5f, Vec3(0, 0, 2)}, {1, Vec3(0)}})}),
+                  Clip("Hold", 1, true, {Track("position", {{0, Vec3(0, 1, 0)}})})},
+                 {{"Swing", "Swing", 1, "", ""}, {"Hold", "Hold", 1, "", ""}},
+                 {Transition("Swing", "Hold", {{"hold", "true", 0}}, -1, 0.2f),
+                  Transition("Hold", "Swing", {{"hold", "false", 0}}, -1, 0.2f)},
+                 {{"hold", AnimatorParameter::Kind::Bool, 0}});
+  GameObject& part = *figure.part;
+  Animator& animator = *figure.animator;
+  run.RunFor(0.3);
+  const Vec3 rest(1, 2, 3);
+  const Vec3 before = part.LocalPosition() - rest;
+  ASSERT_GT(before.z, 0.5f);  // well into the swing
+  animator.SetBool(Id("hold"), true);
+  run.RunFor(kFrame);
+  ASSERT_EQ(animator.currentState, "Hold");
+  // One frame of a 0.2 s fade: a twelfth of the way from where the swing stood.
+  const Vec3 fading = glm::mix(before, Vec3(0, 1, 0), 1.0f / 12.0f);
+  EXPECT_NEAR(part.LocalPosition().y - rest.y, fading.y, 1e-4f);
+  EXPECT_NEAR(part.LocalPosition().z - rest.z, fading.z, 1e-4f);
+  // Half way through the fade, back to the swing: the pose goes on from where it stood.
+  run.RunFor(0.1);
+  const Vec3 midway = part.LocalPosition();
+  animator.SetBool(Id("hold"), false);
+  run.RunFor(kFrame);
+  ASSERT_EQ(animator.currentState, "Swing");
+  EXPECT_LT(glm::length(part.LocalPosition() - midway), 0.1f);
+  // Held again, for good: once the fade is over the part stands exactly on the held offset.
+  animator.SetBool(Id("hold"), true);
+  run.RunFor(0.5);
+  EXPECT_EQ(part.LocalPosition(), rest + Vec3(0, 1, 0));
+}
+
+TEST_F(AnimatorRun, AConstantTrackSetsItsValueOnEnteringTheState) {
+  // Both states hold their parts still, and both pose at time 0 with no fade: only the
+  // state tells the poses apart.
+  const Figure figure = MakeFigure(
+      run,
+      {Clip("Up", 1, false,
+            {Track("position", {{0, Vec3(0, 1, 0)}}), Track("rotation", {{0, Vec3(0, 0, 30)}})}),
+       Clip("Out", 1, false, {Track("position", {{0, Vec3(0, 0, 5)}})})},
+      {{"Up", "Up", 1, "", ""}, {"Out", "Out", 1, "", ""}},
+      {Transition("Up", "Out", {{"out", "true", 0}}),
+       Transition("Out", "Up", {{"out", "false", 0}})},
+      {{"out", AnimatorParameter::Kind::Bool, 0}});
+  GameObject& part = *figure.part;
+  const Vec3 rest(1, 2, 3);
+  const platform::Quat restRotation = platform::FromEuler(Vec3(10, 20, 30));
+  run.RunFor(0.2);
+  EXPECT_EQ(part.LocalPosition(), rest + Vec3(0, 1, 0));
+  EXPECT_NEAR(glm::dot(part.LocalRotation(), restRotation * platform::FromEuler(Vec3(0, 0, 30))),
+              1.0f, 1e-6f);
+  for (int round = 0; round < 2; ++round) {
+    figure.animator->SetBool(Id("out"), true);
+    run.RunFor(kFrame);
+    EXPECT_EQ(part.LocalPosition(), rest + Vec3(0, 0, 5));
+    // The part "Out" leaves alone goes back to its rest rotation.
+    EXPECT_NEAR(glm::dot(part.LocalRotation(), restRotation), 1.0f, 1e-6f);
+    figure.animator->SetBool(Id("out"), false);
+    run.RunFor(kFrame);
+    EXPECT_EQ(part.LocalPosition(), rest + Vec3(0, 1, 0));
+  }
+}
+
+TEST_F(AnimatorRun, EventsFireInTheFrameTheirClipPassesThem) {
+  // A half-second loop with events at its start and half way: entering fires the first,
+  // and then each fires in the frame whose step carries the clip past it, once a loop, for as
+  // long as the state plays.
+  const Figure figure = MakeFigure(run,
+                                   {Clip("Tick", 0.5f, true, {Track("position", {{0, Vec3(0)}})},
+                                         {{0, "Ping"}, {0.25f, "Ping"}})},
+                                   {{"Tick", "Tick", 1, "", ""}});
+  run.RunFor(30.1);
+  const std::vector<float>& times = figure.probe->pingTimes;
+  ASSERT_EQ(times.size(), 121u);  // at 0, 0.25, 0.5, ... 30
+  EXPECT_LT(times.front(), 2 * kFrame);
+  for (size_t i = 1; i < times.size(); ++i) {
+    const float due = 0.25f * static_cast<float>(i);
+    EXPECT_GE(times[i] + 1e-3f, due) << "ping " << i;
+    EXPECT_LT(times[i], due + kFrame + 1e-3f) << "ping " << i;
+  }
 }
 
 }  // namespace

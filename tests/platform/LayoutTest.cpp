@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/Screen.h"
+#include "platform/scene/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TestSupport.h"
@@ -80,6 +81,8 @@ TEST(LayoutTest, ASettledLayoutFollowsEveryLaterChange) {
     const char* what;
     // Changes the settled tree and the shape the fresh tree is built in.
     std::function<void(Tree&, Shape&)> change;
+    // What is done to the settled tree a few frames after the change, if anything.
+    std::function<void(Tree&)> later = nullptr;
   };
   const Case cases[] = {
       {"the panel resized (the icon two levels down follows)",
@@ -111,6 +114,25 @@ TEST(LayoutTest, ASettledLayoutFollowsEveryLaterChange) {
          t.panel->SetEnabled(s.panelLaidOut = false);
          t.panel->SetSizeDelta(s.panel.sizeDelta = {500, 500});
        }},
+      {"the icon moved by a tween",
+       [](Tree& t, Shape& s) {
+         GameObject& icon = t.icon->Owner();
+         Tweens::LocalMove(icon, icon.LocalPosition() + Vec3(-30, 12, 0), 0.02f);
+         s.icon.anchoredPosition += Vec2(-30, 12);
+       }},
+      {"the screen turned sideways", [](Tree&, Shape&) { Screen::SetPixelSize(1920, 1080); }},
+      {"the bar enabled again after its panel resized",
+       [](Tree& t, Shape& s) {
+         t.bar->SetEnabled(false);
+         t.panel->SetSizeDelta(s.panel.sizeDelta = {800, 300});
+       },
+       [](Tree& t) { t.bar->SetEnabled(true); }},
+      {"the bar shown again after its panel's pivot moved",
+       [](Tree& t, Shape& s) {
+         t.bar->Owner().SetActive(false);
+         t.panel->SetPivot(s.panel.pivot = {1, 0});
+       },
+       [](Tree& t) { t.bar->Owner().SetActive(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,6 +142,10 @@ TEST(LayoutTest, ASettledLayoutFollowsEveryLaterChange) {
     Tree settled = Build(game.Scene(), "Settled", shape);
     game.Frames(10);
     c.change(settled, shape);
+    if (c.later) {
+      game.Frames(3);
+      c.later(settled);
+    }
     Tree fresh = Build(game.Scene(), "Fresh", shape);
     game.Frames(2);
     ExpectSame(*settled.panel, *fresh.panel);
@@ -145,6 +171,47 @@ TEST(LayoutTest, ASettledElementMovedToAnotherParentStaysWhereItWas) {
   tree.label->SetAnchoredPosition(tree.label->AnchoredPosition() + Vec2(30, 0));
   game.Frames(1);
   EXPECT_NEAR(tree.icon->ScreenRect().min.x, before.min.x + 30, 1e-3f);
+}
+
+// Once the panel has no rectangle of its own, nothing lays its children out within it: each
+// stands where its anchored position puts it from the panel's origin.
+TEST(LayoutTest, ElementsWhoseParentLosesItsRectangleStandAtTheirAnchoredPosition) {
+  RegisterPlatformTypes();
+  testsupport::TestEngine game;
+  Tree tree = Build(game.Scene(), "Hud", Shape{});
+  game.Frames(10);
+  const Vec2 bar = tree.bar->AnchoredPosition(), label = tree.label->AnchoredPosition();
+  game.Scene().Destroy(*tree.panel);
+  game.Frames(1);
+  for (const RectTransform* rect : {tree.bar, tree.label}) {
+    SCOPED_TRACE(rect->Owner().Name());
+    EXPECT_NEAR(rect->Owner().LocalPosition().x, rect->AnchoredPosition().x, 1e-3f);
+    EXPECT_NEAR(rect->Owner().LocalPosition().y, rect->AnchoredPosition().y, 1e-3f);
+  }
+  EXPECT_NEAR(tree.bar->AnchoredPosition().x, bar.x, 1e-3f);
+  EXPECT_NEAR(tree.bar->AnchoredPosition().y, bar.y, 1e-3f);
+  EXPECT_NEAR(tree.label->AnchoredPosition().x, label.x, 1e-3f);
+  EXPECT_NEAR(tree.label->AnchoredPosition().y, label.y, 1e-3f);
+}
+
+// Without its world place kept, nothing writes the element's position: the new parent alone
+// must reach the layout.
+TEST(LayoutTest, ASettledElementMovedToAnotherParentAsItStandsFollowsThatParent) {
+  RegisterPlatformTypes();
+  testsupport::TestEngine game;
+  Tree tree = Build(game.Scene(), "Hud", Shape{});
+  game.Frames(10);
+  tree.icon->Owner().SetParent(&tree.label->Owner(), false);
+  game.Frames(1);
+  const Vec2 anchored = tree.icon->AnchoredPosition();
+  const Rect before = tree.icon->ScreenRect();
+  // The label grows to the right; the icon sits on its right edge.
+  tree.label->SetSizeDelta(tree.label->SizeDelta() + Vec2(40, 0));
+  game.Frames(1);
+  EXPECT_NEAR(tree.icon->AnchoredPosition().x, anchored.x, 1e-3f);
+  EXPECT_NEAR(tree.icon->AnchoredPosition().y, anchored.y, 1e-3f);
+  EXPECT_NEAR(tree.icon->ScreenRect().min.x, before.min.x + 40, 1e-3f);
+  EXPECT_NEAR(tree.icon->ScreenRect().min.y, before.min.y, 1e-3f);
 }
 
 }  // namespace

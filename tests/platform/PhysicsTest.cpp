@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -477,6 +478,40 @@ TEST_F(PhysicsTest, ChildCollidersFollowTheirParentsPose) {
   EXPECT_TRUE(physics.AreInContact(*slotBox, *probe));
 }
 
+// A plank carried by its cart, past a probe: a carry keeps the plank's turn and size, a turn
+// or a scaling of the cart changes them, and each must be seen whichever came before.
+TEST_F(PhysicsTest, AChildColliderFollowsItsParentsTurnsAndScalesBetweenCarries) {
+  GameObject* cart = world.Create("Cart");
+  GameObject* plank = world.Create("Plank", cart);
+  auto* board = plank->AddComponent<BoxCollider>();
+  board->size = {4, 0.2f, 0.2f};
+  board->isTrigger = true;
+  SphereCollider* probe = Ball("Probe", {0, 0, 1.5f});
+  probe->radius = 0.1f;
+  struct Pose {
+    const char* name;
+    Vec3 position;
+    float yaw;
+    float scale;
+    bool touching;
+  };
+  const Pose poses[] = {
+      {"along x", {0, 0, 0}, 0, 1, false},
+      {"carried along x", {0.5f, 0, 0}, 0, 1, false},
+      {"turned along z, over the probe", {0, 0, 0}, 90, 1, true},
+      {"carried along z", {0, 0, 0.2f}, 90, 1, true},
+      {"shrunk short of the probe", {0, 0, 0}, 90, 0.5f, false},
+      {"turned back and carried onto the probe", {0, 0, 1.5f}, 0, 1, true},
+  };
+  for (const Pose& pose : poses) {
+    cart->SetPosition(pose.position);
+    cart->SetEulerAngles({0, pose.yaw, 0});
+    cart->SetLocalScale(Vec3(pose.scale));
+    Step();
+    EXPECT_EQ(physics.AreInContact(*board, *probe), pose.touching) << pose.name;
+  }
+}
+
 // Boxes overlap exactly when an edge of one reaches into the other (the intersection of two
 // convex solids has a corner, and every corner lies on an edge of one of them). This checks
 // the separating-axis test against that independent rule.
@@ -598,45 +633,194 @@ TEST_F(PhysicsTest, BroadPhaseFindsTheSamePairsAsTestingEveryPair) {
 }
 
 // The set of colliders a step works on is kept between steps: every way a collider joins
-// or leaves must reach it, whether or not a step comes in between.
+// or leaves must reach it, whether or not a step comes in between, and whether or not the
+// system is the running one (which its colliders tell when they are enabled).
 TEST_F(PhysicsTest, TheColliderSetFollowsEveryWayOfJoiningAndLeaving) {
-  BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
-  SphereCollider* player = Ball("Player", {0.3f, 0, 0});
-  GameObject* shelf = world.Create("Shelf");
-  SphereCollider* piece = Ball("Piece", {-0.3f, 0, 0});
-  piece->Owner().SetParent(shelf);
-  GameObject* cupboard = world.Create("Cupboard");
-  cupboard->SetActive(false);
-  const std::pair<const char*, std::function<void()>> changes[] = {
-      {"a collider added",
-       [&] {
-         Ball("Late", {0, 0, 0.2f});
-       }},
-      {"a collider disabled", [&] { player->SetEnabled(false); }},
-      {"a collider enabled", [&] { player->SetEnabled(true); }},
-      {"a parent deactivated", [&] { shelf->SetActive(false); }},
-      {"a parent activated", [&] { shelf->SetActive(true); }},
-      {"moved into an inactive parent", [&] { piece->Owner().SetParent(cupboard); }},
-      {"the inactive parent activated", [&] { cupboard->SetActive(true); }},
-      {"added to an inactive object",
-       [&] {
-         cupboard->SetActive(false);
-         cupboard->AddComponent<BoxCollider>();
-       }},
-      {"enabled on an inactive object",
-       [&] { cupboard->GetComponent<BoxCollider>()->SetEnabled(true); }},
-      {"a destroy requested", [&] { world.Destroy(zone->Owner()); }},
-      {"the destroyed object gone", [&] { Flush(); }},
-      {"a collider component destroyed", [&] { world.Destroy(*player); }},
-  };
-  Step();
-  for (const auto& [what, change] : changes) {
-    SCOPED_TRACE(what);
-    change();
-    EXPECT_EQ(physics.Colliders(world), Collider::AllEnabled(world));
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "the running system" : "a system that is not the running one");
+    std::unique_ptr<PhysicsSystem> newer = running ? nullptr : std::make_unique<PhysicsSystem>();
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+    SphereCollider* player = Ball("Player", {0.3f, 0, 0});
+    GameObject* shelf = world.Create("Shelf");
+    SphereCollider* piece = Ball("Piece", {-0.3f, 0, 0});
+    piece->Owner().SetParent(shelf);
+    GameObject* cupboard = world.Create("Cupboard");
+    cupboard->SetActive(false);
+    GameObject* tray = world.Create("Tray");
+    SphereCollider* crumb = Ball("Crumb", {0, 0, -0.2f});
+    crumb->Owner().SetParent(tray);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a collider added",
+         [&] {
+           Ball("Late", {0, 0, 0.2f});
+         }},
+        {"a collider disabled", [&] { player->SetEnabled(false); }},
+        {"a collider enabled", [&] { player->SetEnabled(true); }},
+        {"a parent deactivated", [&] { shelf->SetActive(false); }},
+        {"a parent activated", [&] { shelf->SetActive(true); }},
+        {"moved into an inactive parent", [&] { piece->Owner().SetParent(cupboard); }},
+        {"the inactive parent activated", [&] { cupboard->SetActive(true); }},
+        {"added to an inactive object",
+         [&] {
+           cupboard->SetActive(false);
+           cupboard->AddComponent<BoxCollider>();
+         }},
+        {"enabled on an inactive object",
+         [&] { cupboard->GetComponent<BoxCollider>()->SetEnabled(true); }},
+        {"a destroy requested", [&] { world.Destroy(zone->Owner()); }},
+        {"the destroyed object gone", [&] { Flush(); }},
+        {"a collider component destroyed", [&] { world.Destroy(*player); }},
+        {"an object above destroyed", [&] { world.Destroy(*tray); }},
+        {"moved out from under it in time", [&] { crumb->Owner().SetParent(nullptr); }},
+        {"the object above gone", [&] { Flush(); }},
+    };
     Step();
-    EXPECT_EQ(physics.Colliders(world), Collider::AllEnabled(world));
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(what);
+      change();
+      EXPECT_EQ(physics.Colliders(world), Collider::AllEnabled(world));
+      Step();
+      EXPECT_EQ(physics.Colliders(world), Collider::AllEnabled(world));
+    }
+    for (GameObject* root : std::vector<GameObject*>(world.Roots())) world.Destroy(*root);
+    Flush();
   }
+}
+
+// The ways a collider joins while the player stands in a zone; some are done by a callback
+// of the step itself. Either way the pair enters at the next step, not before.
+TEST_F(PhysicsTest, AColliderThatJoinsMidPlayEntersAtTheNextStep) {
+  struct JoinCase {
+    const char* name;
+    bool objectInactive;  // the late one's object waits inactive, else its collider disabled
+    bool fromCallback;    // done by the zone's stay callback
+    std::function<Collider*(GameObject& late)> join;
+  };
+  auto enable = [](GameObject& late) {
+    late.GetComponent<SphereCollider>()->SetEnabled(true);
+    return late.GetComponent<SphereCollider>();
+  };
+  auto activate = [](GameObject& late) {
+    late.SetActive(true);
+    return late.GetComponent<SphereCollider>();
+  };
+  auto add = [](GameObject& late) {
+    auto* added = late.AddComponent<SphereCollider>();
+    added->radius = 0.1f;
+    return added;
+  };
+  const JoinCase cases[] = {
+      {"enabled", false, false, enable},
+      {"enabled by a callback", false, true, enable},
+      {"its object activated", true, false, activate},
+      {"its object activated by a callback", true, true, activate},
+      {"added", false, false, add},
+      {"added by a callback", false, true, add},
+  };
+  for (const JoinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+    Ball("Player", {0.3f, 0, 0})->radius = 0.1f;
+    SphereCollider* waiting = Ball("Late", {-0.3f, 0, 0});
+    waiting->radius = 0.1f;
+    GameObject& late = waiting->Owner();
+    if (c.objectInactive)
+      late.SetActive(false);
+    else
+      waiting->SetEnabled(false);
+    Step(2);
+    Collider* joined = nullptr;
+    if (c.fromCallback) {
+      zone->Owner().GetComponent<ContactLog>()->onStay = [&](Collider&) {
+        if (!joined) joined = c.join(late);
+      };
+      EXPECT_EQ(Step(), (Events{"Zone.Stay(Player)", "Player.Stay(Zone)"}));
+    } else {
+      joined = c.join(late);
+    }
+    EXPECT_EQ(Step(), (Events{"Zone.Enter(Late)", "Late.Enter(Zone)", "Zone.Stay(Player)",
+                              "Player.Stay(Zone)"}));
+    EXPECT_TRUE(physics.AreInContact(*zone, *joined));
+    for (GameObject* root : std::vector<GameObject*>(world.Roots())) world.Destroy(*root);
+    Flush();
+  }
+}
+
+// A still collider carried by its parent's move, while the player walks by: wherever it
+// comes to rest, the player's steps must find it (the still colliders near a moving one are
+// noted once, and must be noted again when one comes to rest there).
+TEST_F(PhysicsTest, AColliderMovedByItsParentIsMetWhereItComesToRest) {
+  GameObject* cart = world.Create("Cart");
+  cart->SetPosition({0, 0, 50});
+  GameObject* zoneObject = world.Create("Zone", cart);
+  zoneObject->AddComponent<ContactLog>()->events = &events;
+  zoneObject->AddComponent<BoxCollider>()->isTrigger = true;
+  SphereCollider* player = Ball("Player", {0, 0, 0});
+  auto walk = [player](int steps, std::function<void(PhysicsSystem&)> step,
+                       PhysicsSystem& physics) {
+    for (int i = 0; i < steps; ++i) {
+      player->Owner().SetPosition(player->Owner().Position() + Vec3(0.05f, 0, 0));
+      step(physics);
+    }
+  };
+  auto step = [this](PhysicsSystem& system) { system.PhysicsStep(world, kStep); };
+  events.clear();
+  walk(3, step, physics);
+  // The cart brings the zone just ahead of the player (its near edge at x = 1), and stands.
+  cart->SetPosition({1.5f, 0, 0});
+  walk(1, step, physics);
+  EXPECT_EQ(events, Events{});
+  // The player's edge is at x = 0.7 now: it reaches the zone after six more steps.
+  walk(5, step, physics);
+  EXPECT_EQ(events, Events{});
+  walk(1, step, physics);
+  EXPECT_EQ(events, (Events{"Zone.Enter(Player)", "Player.Enter(Zone)"}));
+  // The cart takes the zone away, under the player's feet.
+  events.clear();
+  cart->SetPosition({0, 0, 50});
+  walk(1, step, physics);
+  EXPECT_EQ(events, (Events{"Zone.Exit(Player)", "Player.Exit(Zone)"}));
+}
+
+// A collider that turns into a trigger (or back) starts its pairs afresh: the solid pair's
+// contact gives way to a trigger pair that enters, and back.
+TEST_F(PhysicsTest, AColliderThatTurnsIntoATriggerStartsItsPairsAfresh) {
+  BoxCollider* crate = Box("Crate", {0, 0, 0});
+  Box("Cart", {1.0f, 0, 0});
+  Box("Shelf", {-1.0f, 0, 0});
+  EXPECT_EQ(Step(), (Events{"Crate.Collide(Cart)", "Cart.Collide(Crate)", "Crate.Collide(Shelf)",
+                            "Shelf.Collide(Crate)"}));
+  crate->isTrigger = true;
+  EXPECT_EQ(Step(), (Events{"Crate.Enter(Cart)", "Cart.Enter(Crate)", "Crate.Enter(Shelf)",
+                            "Shelf.Enter(Crate)"}));
+  EXPECT_EQ(Step().size(), 4u);  // stays
+  crate->isTrigger = false;
+  EXPECT_EQ(Step(), (Events{"Crate.Exit(Cart)", "Cart.Exit(Crate)", "Crate.Exit(Shelf)",
+                            "Shelf.Exit(Crate)", "Crate.Collide(Cart)", "Cart.Collide(Crate)",
+                            "Crate.Collide(Shelf)", "Shelf.Collide(Crate)"}));
+  EXPECT_EQ(Step(), Events{});
+}
+
+// A stay callback destroys one piece and disables another: the destroyed one hears nothing
+// more and its pair goes when it does; the disabled one's pair exits at once (to the zone);
+// the pairs after them in the step are still told, in order.
+TEST_F(PhysicsTest, ADestroyInsideACallbackLeavesTheRestOfTheStepInOrder) {
+  BoxCollider* zone = Box("Zone", {0, 0, 0}, true);
+  SphereCollider* pieceA = Ball("PieceA", {0.2f, 0, 0});
+  SphereCollider* pieceB = Ball("PieceB", {-0.2f, 0, 0});
+  Ball("PieceC", {0, 0, 0.2f});
+  Step(2);
+  bool done = false;
+  zone->Owner().GetComponent<ContactLog>()->onStay = [&](Collider& other) {
+    if (done || &other != pieceA) return;
+    done = true;
+    world.Destroy(pieceA->Owner());
+    pieceB->SetEnabled(false);
+  };
+  EXPECT_EQ(Step(), (Events{"Zone.Stay(PieceA)", "Zone.Exit(PieceB)", "Zone.Stay(PieceC)",
+                            "PieceC.Stay(Zone)"}));
+  EXPECT_EQ(Flush(), Events{"Zone.Exit(PieceA)"});
+  EXPECT_EQ(Step(), (Events{"Zone.Stay(PieceC)", "PieceC.Stay(Zone)"}));
 }
 
 TEST_F(PhysicsTest, ACollidersThatComesBackWhereItStoodEntersAgain) {

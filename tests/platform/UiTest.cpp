@@ -12,6 +12,7 @@
 
 #include "platform/base/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -235,6 +236,129 @@ TEST_F(UiTest, ReparentingKeepsTheElementWhereItWas) {
   ExpectNear(Vec2(coin->Position()), Vec2(before), "position");
   ExpectNear(coin->GetComponent<RectTransform>()->AnchoredPosition(), {-1080 + 100 + 100, 0},
              "anchored in the new parent");
+}
+
+TEST_F(UiTest, ATweenedElementKeepsItsAnchoredPositionInStepEveryFrame) {
+  GameObject* canvas = AddCanvas("Hud");
+  GameObject* panel =
+      AddElement(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200}});
+  GameObject* coin = AddElement(panel, "Coin", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}});
+  auto* rect = coin->GetComponent<RectTransform>();
+  game.Frames(1);
+  // The anchor stays put, so the anchored position is the local position less a constant.
+  const Vec2 anchor = Vec2(coin->LocalPosition()) - rect->AnchoredPosition();
+  Tweens::LocalMove(*coin, coin->LocalPosition() + Vec3(-120, -60, 0), 0.1f);
+  for (int frame = 0; frame < 8; ++frame) {
+    game.Frames(1);
+    ExpectNear(rect->AnchoredPosition(), Vec2(coin->LocalPosition()) - anchor, "in step");
+  }
+  ExpectNear(rect->AnchoredPosition(), {-130, -70}, "where the tween ended");
+  // The parent grows after the tween: the coin keeps the tween's place on its corner.
+  panel->GetComponent<RectTransform>()->SetSizeDelta({600, 400});
+  game.Frames(1);
+  ExpectNear(rect->AnchoredPosition(), {-130, -70}, "after the parent grew");
+  ExpectNear(rect->ScreenRect().Max(), {540 + 300 - 130, 960 + 200 - 70}, "top-right corner");
+}
+
+// The layout places an element at anchor + anchoredPosition, which need not read back as
+// the same anchoredPosition in floats; the numbers settle on what the place reads back as,
+// bit for bit, however the element got there.
+TEST_F(UiTest, TheAnchoredPositionReadsBackExactlyFromWhereTheElementStands) {
+  GameObject* canvas = AddCanvas("Hud");
+  GameObject* panel =
+      AddElement(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200}});
+  // In the panel's top-left corner: the anchor is half the panel's size from its middle.
+  GameObject* label = AddElement(panel, "Label", {{0, 1}, {0, 1}, {0, 1}, {}, {50, 20}});
+  auto* panelRect = panel->GetComponent<RectTransform>();
+  auto* rect = label->GetComponent<RectTransform>();
+  auto expectReadsBack = [&](const char* what) {
+    game.Frames(2);
+    const Vec2 size = panelRect->SizeDelta();
+    const Vec2 local(label->LocalPosition());
+    EXPECT_EQ(rect->AnchoredPosition().x, local.x + size.x / 2) << what;
+    EXPECT_EQ(rect->AnchoredPosition().y, local.y - size.y / 2) << what;
+  };
+  rect->SetAnchoredPosition({0.1f, -0.3f});
+  expectReadsBack("set");
+  // Far bigger: the corner's place is rounded more coarsely than the numbers were.
+  panelRect->SetSizeDelta({4002, 3002});
+  expectReadsBack("the panel resized");
+  label->SetLocalPosition({-123.4f, 56.7f, 0});
+  expectReadsBack("moved");
+}
+
+TEST_F(UiTest, AStretchedChildFollowsEachResizeOfItsParent) {
+  GameObject* canvas = AddCanvas("Hud");
+  GameObject* panel =
+      AddElement(canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {400, 200}});
+  // Along the panel's top, 20 in from either side, 50 high.
+  GameObject* bar = AddElement(panel, "Bar", {{0, 1}, {1, 1}, {0.5f, 1}, {}, {-40, 50}});
+  auto* panelRect = panel->GetComponent<RectTransform>();
+  const auto* barRect = bar->GetComponent<RectTransform>();
+  game.Frames(5);
+  // The same size twice: a write that changes nothing keeps the layout as it is.
+  for (const Vec2& size : {Vec2(600, 300), Vec2(300, 500), Vec2(300, 500), Vec2(1000, 100)}) {
+    panelRect->SetSizeDelta(size);
+    game.Frames(1);
+    const Rect rect = barRect->ScreenRect();
+    ExpectNear(rect.min, {540 - size.x / 2 + 20, 960 + size.y / 2 - 50}, "bar min");
+    ExpectNear(rect.size, {size.x - 40, 50}, "bar size");
+  }
+}
+
+TEST_F(UiTest, AScreenCanvasMovedOrScaledGoesBackOverTheScreen) {
+  GameObject* frame = Scene().Create("Frame");
+  GameObject* canvas = AddCanvas("Hud");
+  canvas->SetParent(frame);
+  GameObject* label = AddElement(canvas, "Label", {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}});
+  game.Frames(3);
+  struct Case {
+    const char* what;
+    void (*move)(GameObject& frame, GameObject& canvas);
+  } cases[] = {
+      {"moved",
+       [](GameObject&, GameObject& c) {
+         c.SetPosition({100, 100, 0});
+       }},
+      {"scaled",
+       [](GameObject&, GameObject& c) {
+         c.SetLocalScale({2, 2, 1});
+       }},
+      {"carried by its parent",
+       [](GameObject& f, GameObject&) {
+         f.SetPosition({-50, 30, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.move(*frame, *canvas);
+    game.Frames(1);
+    ExpectNear(Vec2(canvas->Position()), {540, 960}, "canvas middle");
+    ExpectNear(label->GetComponent<RectTransform>()->ScreenRect().min, {10, 20}, "label");
+  }
+}
+
+TEST_F(UiTest, ACanvasTurnedWorldSpaceAndBackLaysItsElementsOutAgain) {
+  GameObject* hud = AddCanvas("Hud");
+  auto* canvas = hud->GetComponent<Canvas>();
+  hud->GetComponent<RectTransform>()->SetSizeDelta({200, 100});
+  // In the top-left corner of whatever the canvas covers.
+  GameObject* label = AddElement(hud, "Label", {{0, 1}, {0, 1}, {0, 1}, {5, -5}, {40, 20}});
+  game.Frames(3);
+  ExpectNear(Vec2(label->LocalPosition()), {-540 + 5, 960 - 5}, "on the screen");
+
+  // In world space the canvas is its own 200 x 100 rectangle, wherever its object stands.
+  canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+  game.Frames(1);
+  ExpectNear(Vec2(label->LocalPosition()), {-100 + 5, 50 - 5}, "in world space");
+  hud->SetPosition({3, 4, 0});
+  game.Frames(1);
+  ExpectNear(Vec2(hud->Position()), {3, 4}, "left where it was put");
+
+  canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceOverlay);
+  game.Frames(1);
+  ExpectNear(Vec2(hud->Position()), {540, 960}, "over the screen again");
+  ExpectNear(Vec2(label->LocalPosition()), {-540 + 5, 960 - 5}, "on the screen again");
 }
 
 // A HUD label from a scene file: placed on load, and kept at the top when the window grows.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,92 @@ TEST(WorldTest, ASleepingComponentMissesItsFrameStepsAndWakesInItsPlace) {
                                       "Second.LateUpdate"}));
 }
 
+// Does one thing in its first Update after being told, to the components after it.
+class Stylist : public Component {
+  SALON_COMPONENT(Stylist)
+ public:
+  std::function<void()> next;
+  void Update() override {
+    if (!next) return;
+    const std::function<void()> now = std::move(next);
+    next = nullptr;
+    now();
+  }
+};
+
+// The frame steps remember who is due; what an Update changes must still show in the rest of
+// the same pass, and every pass after it.
+TEST(WorldTest, WhatAnUpdateChangesShowsInTheRestOfThePass) {
+  using R = LifecycleRecorder;
+  struct Case {
+    const char* what;
+    // before: leaves B out of the frame steps, some frames ahead of the change.
+    std::function<void(R&, R&)> before, change;
+    Steps frame, after;
+  };
+  const Steps both = {"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"};
+  const Case cases[] = {
+      {"the next one put to sleep",
+       nullptr,
+       [](R&, R& b) { b.SetSleeping(true); },
+       {"A.Update", "A.LateUpdate"},
+       {"A.Update", "A.LateUpdate"}},
+      {"a sleeping one woken", [](R&, R& b) { b.SetSleeping(true); },
+       [](R&, R& b) { b.SetSleeping(false); }, both, both},
+      {"the next one disabled",
+       nullptr,
+       [](R&, R& b) { b.SetEnabled(false); },
+       {"B.OnDisable", "A.Update", "A.LateUpdate"},
+       {"A.Update", "A.LateUpdate"}},
+      {"a started one enabled again",
+       [](R&, R& b) { b.SetEnabled(false); },
+       [](R&, R& b) { b.SetEnabled(true); },
+       {"B.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"},
+       both},
+      {"the next one destroyed",
+       nullptr,
+       [](R&, R& b) { b.Owner().GetWorld()->Destroy(b); },
+       {"A.Update", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"},
+       {"A.Update", "A.LateUpdate"}},
+      {"its object put away and taken out",
+       nullptr,
+       [](R& a, R&) {
+         a.Owner().SetActive(false);
+         a.Owner().SetActive(true);
+       },
+       {"A.OnDisable", "A.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"},
+       both},
+      {"one made after it all",
+       nullptr,
+       [](R& a, R&) { a.Owner().GetWorld()->Create("C")->AddComponent<LifecycleRecorder>(); },
+       {"C.Awake", "C.OnEnable", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"},
+       {"C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+        "C.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine game;
+    World& world = game.Scene();
+    auto* stylist = world.Create("Stylist")->AddComponent<Stylist>();
+    auto* a = world.Create("A")->AddComponent<LifecycleRecorder>();
+    auto* b = world.Create("B")->AddComponent<LifecycleRecorder>();
+    game.Frames(2);
+    if (c.before) {
+      c.before(*a, *b);
+      const size_t from = Journal().size();
+      game.Frames(1);
+      EXPECT_EQ(JournalSince(from), (Steps{"A.Update", "A.LateUpdate"}));
+    }
+    stylist->next = [&] { c.change(*a, *b); };
+    size_t from = Journal().size();
+    game.Frames(1);
+    EXPECT_EQ(JournalSince(from), c.frame);
+    from = Journal().size();
+    game.Frames(1);
+    EXPECT_EQ(JournalSince(from), c.after);
+  }
+}
+
 TEST(WorldTest, FindsByNameAndPathAndTypeInHierarchyOrder) {
   World world;
   GameObject* salon = world.Create("Salon");
@@ -397,6 +484,81 @@ TEST(WorldTest, TheVersionAsItStandsTellsEveryMoveSinceTheLastVersionAskedFor) {
     EXPECT_EQ(basket->TransformVersionAsIs() != seen, c.moved) << c.name;
     EXPECT_EQ(basket->TransformVersion(), basket->TransformVersionAsIs()) << c.name;
   }
+}
+
+// What is kept in step with a watched object's local position (a UI element's layout) hears
+// of every write of the position or of the parent, once until it looks again, and of nothing
+// else.
+TEST(WorldTest, AWatchedObjectIsNotedOnceForAnyWriteOfItsPositionOrParent) {
+  struct Case {
+    const char* name;
+    void (*change)(GameObject& shelf, GameObject& bottle);
+    bool noted;
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&) {}, false},
+      {"its local position",
+       [](GameObject&, GameObject& b) {
+         b.SetLocalPosition({1, 2, 3});
+       },
+       true},
+      {"its position, twice",
+       [](GameObject&, GameObject& b) {
+         b.SetPosition({4, 0, 0});
+         b.SetPosition({5, 0, 0});
+       },
+       true},
+      {"a new parent, keeping its place", [](GameObject& s, GameObject& b) { b.SetParent(&s); },
+       true},
+      {"a new parent, as it stands", [](GameObject& s, GameObject& b) { b.SetParent(&s, false); },
+       true},
+      {"a turn and a new scale",
+       [](GameObject&, GameObject& b) {
+         b.SetLocalEulerAngles({0, 90, 0});
+         b.SetLocalScale(Vec3(2));
+       },
+       false},
+      {"its parent moved",
+       [](GameObject& s, GameObject&) {
+         s.SetPosition({0, 7, 0});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    World world;
+    GameObject* shelf = world.Create("Shelf");
+    GameObject* bottle = world.Create("Bottle");
+    GameObject* jar = world.Create("Jar");  // never watched
+    bottle->WatchPosition();
+    std::vector<std::string> noted;
+    auto look = [&] {
+      noted.clear();
+      world.TakeWatchedMoves([&](GameObject& o) { noted.push_back(o.Name()); });
+    };
+    c.change(*shelf, *bottle);
+    jar->SetLocalPosition({9, 9, 9});
+    look();
+    EXPECT_EQ(noted, c.noted ? std::vector<std::string>{"Bottle"} : std::vector<std::string>{})
+        << c.name;
+    look();
+    EXPECT_TRUE(noted.empty()) << c.name << ": noted again with nothing new";
+    // Watched again after each look.
+    bottle->SetLocalPosition({0, 0, 1});
+    look();
+    EXPECT_EQ(noted, std::vector<std::string>{"Bottle"}) << c.name << ": the next write";
+  }
+}
+
+TEST(WorldTest, AWatchedObjectDestroyedBeforeTheLookIsNotVisited) {
+  World world;
+  GameObject* bottle = world.Create("Bottle");
+  bottle->WatchPosition();
+  bottle->SetLocalPosition({1, 0, 0});
+  world.Destroy(*bottle);
+  world.FlushDestroyed(0);
+  int visits = 0;
+  world.TakeWatchedMoves([&](GameObject&) { ++visits; });
+  EXPECT_EQ(visits, 0);
 }
 
 TEST(WorldTest, AWorldRotationFollowsEveryTurnAboveItWhetherReadBetweenOrNot) {

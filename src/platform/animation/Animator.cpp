@@ -267,6 +267,30 @@ void Animator::FireEvents(const AnimationClip& clip, float from, float to) {
   }
 }
 
+void Animator::TryTransitions() {
+  const int clip = stateLinks_[static_cast<size_t>(state_)].clip;
+  const float length = clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
+  const float normalised = length > 0 ? stateTime_ / length : 1.0f;
+  bool fired = false;
+  for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
+    const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
+    const TransitionLink& link = transitionLinks_[static_cast<size_t>(i)];
+    const int target = link.to;
+    if (target < 0 || (link.fromAny && target == state_)) continue;
+    if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
+    if (transition.exitTime < 0 && transition.conditions.empty()) continue;
+    if (!ConditionsHold(transition, link)) continue;
+    ConsumeTriggers(link);
+    EnterState(target, transition.duration);
+    fired = true;
+    break;
+  }
+  if (fired)
+    heldState_ = -1;
+  else
+    HoldTransitions();
+}
+
 void Animator::Advance(float dt) {
   if (state_ < 0) {
     Start();
@@ -276,29 +300,7 @@ void Animator::Advance(float dt) {
   // from "Any" first, then this state's own; the first that fires wins. Conditions read only
   // the parameters: in a state with no exit time, the same values as when none fired fire
   // none again.
-  if (!TransitionsHeld()) {
-    const int clip = stateLinks_[static_cast<size_t>(state_)].clip;
-    const float length = clip >= 0 ? clips[static_cast<size_t>(clip)].length : 0.0f;
-    const float normalised = length > 0 ? stateTime_ / length : 1.0f;
-    bool fired = false;
-    for (const int i : stateLinks_[static_cast<size_t>(state_)].exits) {
-      const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
-      const TransitionLink& link = transitionLinks_[static_cast<size_t>(i)];
-      const int target = link.to;
-      if (target < 0 || (link.fromAny && target == state_)) continue;
-      if (transition.exitTime >= 0 && normalised < transition.exitTime) continue;
-      if (transition.exitTime < 0 && transition.conditions.empty()) continue;
-      if (!ConditionsHold(transition, link)) continue;
-      ConsumeTriggers(link);
-      EnterState(target, transition.duration);
-      fired = true;
-      break;
-    }
-    if (fired)
-      heldState_ = -1;
-    else
-      HoldTransitions();
-  }
+  if (!TransitionsHeld()) TryTransitions();
 
   const AnimatorState& state = states[static_cast<size_t>(state_)];
   const int clipIndex = stateLinks_[static_cast<size_t>(state_)].clip;

@@ -266,6 +266,8 @@ class Animator : public Component {
   // No transition can fire: the state and the parameter values stand as when none fired last.
   bool TransitionsHeld() const;
   void HoldTransitions();
+  // Fires the first transition out of the state whose conditions hold, if any.
+  void TryTransitions();
   void FireEvents(const AnimationClip& clip, float from, float to);
   void ApplyPose();
   // The pose of the frame before, put back on the parts someone else has written since.

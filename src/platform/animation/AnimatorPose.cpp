@@ -1,7 +1,6 @@
 // The animator's pose: the clips' tracks bound to the character's parts once, and the parts
 // written from the state's clips every frame, only where something changed.
 #include <algorithm>
-#include <cmath>
 
 #include "platform/animation/Animator.h"
 #include "platform/base/Log.h"
@@ -32,20 +31,6 @@ Quat EulerOffset(const Vec3& degrees) {
   about(degrees.x, Vec3(1, 0, 0));
   about(degrees.z, Vec3(0, 0, 1));
   return glm::normalize(turn);
-}
-
-// std::fmod(seconds, length) for a looping clip, without the library call where the remainder
-// is worked out exactly in doubles: for a positive time below 2^24 loops, the quotient rounded
-// down is right or one too high, its product with the length and the difference are exact, and
-// so is the remainder (a multiple of the length's last bit below the length).
-float LoopTime(float seconds, float length) {
-  if (seconds >= 0 && seconds < length) return seconds;
-  if (!(seconds > 0 && seconds < length * 16777216.0f)) return std::fmod(seconds, length);
-  const double x = seconds;
-  const double y = length;
-  double remainder = x - std::floor(x / y) * y;
-  if (remainder < 0) remainder += y;
-  return static_cast<float>(remainder);
 }
 
 // Where in the clip a state that has played for seconds stands.
@@ -159,7 +144,8 @@ void Animator::ApplyPose() {
 }
 
 void Animator::KeepPose() {
-  for (size_t i = 0; i < bindings_.size(); ++i) {
+  const size_t count = bindings_.size();
+  for (size_t i = 0; i < count; ++i) {
     Binding& binding = bindings_[i];
     GameObject* target = binding.target.Get();
     if (!target || (binding.written && target->LocalPoseWrites() == binding.writtenPoseWrites))

@@ -1,6 +1,20 @@
 #include "platform/animation/KeyTrack.h"
 
+#include <cmath>
+
 namespace platform {
+
+float LoopTime(float seconds, float length) {
+  if (seconds >= 0 && seconds < length) return seconds;
+  if (!(seconds > 0 && seconds < length * 16777216.0f)) return std::fmod(seconds, length);
+  // In doubles, the whole loops are the quotient rounded down: a time short of a whole number
+  // of loops is short by at least the length's last bit, a 2^-24th of a loop, far more than
+  // the division's rounding. Their product with the length is exact, and so is the remainder,
+  // a multiple of that last bit below the length.
+  const double x = seconds;
+  const double y = length;
+  return static_cast<float>(x - std::floor(x / y) * y);
+}
 
 KeyTrack::KeyTrack(const std::vector<AnimationKey>& keys) {
   constant_ = keys.size() <= 1;

@@ -23,6 +23,10 @@ struct AnimationKey {
   }
 };
 
+// std::fmod(seconds, length), the time into a looping clip, to the bit; positive times below
+// 2^24 loops are worked out without the library call.
+float LoopTime(float seconds, float length);
+
 class KeyTrack {
  public:
   KeyTrack() = default;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -14,6 +16,7 @@ namespace {
 constexpr float kFarthestBounds = 1e7f;
 // Where a refused collider is put: far below the salon, touching nothing.
 const Vec3 kNowhere(0, -1e6f, 0);
+const Vec3 kUnitAxes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
 
 }  // namespace
 
@@ -55,8 +58,7 @@ void Collider::Place() const {
       Log::EngineError("physics: the collider of " + Owner().Path() +
                        " is left out: its place or size is out of range");
     refused_ = true;
-    const Vec3 axes[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-    placed_.shape = CollisionShape::Box(kNowhere, axes, Vec3(0));
+    placed_.shape = CollisionShape::Box(kNowhere, kUnitAxes, Vec3(0));
     placed_.bounds = placed_.shape.WorldBounds();
   } else {
     refused_ = false;
@@ -68,16 +70,23 @@ void Collider::Place() const {
 }
 
 Collider::Frame Collider::WorldFrame() const {
-  const glm::mat4 m = Owner().LocalToWorld();
-  Frame frame;
-  frame.origin = Vec3(m[3]);
-  for (int i = 0; i < 3; ++i) {
-    const Vec3 column(m[i]);
-    const float length = glm::length(column);
-    frame.scale[i] = length;
-    // A zero scale flattens the shape along that axis; keep the default axis then.
-    if (length > 1e-8f) frame.axes[i] = column / length;
+  const glm::mat4& m = Owner().LocalToWorld();
+  // A move that only carries the object along (a piece bobbing, a person walking) leaves the
+  // matrix's first three columns as they were, and with them the axes and the scale.
+  const float* columns = glm::value_ptr(m);
+  if (!turnKnown_ || std::memcmp(columns, turnColumns_, sizeof turnColumns_) != 0) {
+    for (int i = 0; i < 3; ++i) {
+      const Vec3 column(m[i]);
+      const float length = glm::length(column);
+      turn_.scale[i] = length;
+      // A zero scale flattens the shape along that axis; keep the default axis then.
+      turn_.axes[i] = length > 1e-8f ? column / length : kUnitAxes[i];
+    }
+    std::memcpy(turnColumns_, columns, sizeof turnColumns_);
+    turnKnown_ = true;
   }
+  Frame frame = turn_;
+  frame.origin = Vec3(m[3]);
   return frame;
 }
 

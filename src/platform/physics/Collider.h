@@ -96,6 +96,10 @@ class Collider : public Component {
   mutable bool placedValid_ = false;
   mutable uint64_t placements_ = 0;
   mutable bool refused_ = false;
+  // The axes and scale of the last WorldFrame, and the matrix columns they came from.
+  mutable Frame turn_;
+  mutable float turnColumns_[12] = {};
+  mutable bool turnKnown_ = false;
 };
 
 }  // namespace platform

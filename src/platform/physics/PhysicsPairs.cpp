@@ -44,7 +44,8 @@ bool PhysicsSystem::PlaceAll() {
     const bool wasStill = member.still;
     member.still = member.seen && member.placements == placements && member.trigger == trigger;
     if (member.still) {
-      // What its moving neighbours noted of the still ones may leave it out.
+      // It may have come to rest within a moving one's reach: what each moving one noted
+      // of the still ones near it is out of date.
       if (!wasStill) ++stillnessEpoch_;
       continue;
     }

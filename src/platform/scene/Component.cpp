@@ -18,6 +18,12 @@ void Component::SetEnabled(bool enabled) {
   if (World* world = owner_ ? owner_->GetWorld() : nullptr) world->OnEnabledChanged(*this);
 }
 
+void Component::SetSleeping(bool sleeping) {
+  if (sleeping_ == sleeping) return;
+  sleeping_ = sleeping;
+  if (World* world = owner_ ? owner_->GetWorld() : nullptr) world->StepsChanged();
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->ActiveInHierarchy() && !destroyRequested_;
 }

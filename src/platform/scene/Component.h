@@ -51,7 +51,7 @@ class Component : public Object {
   // A sleeping component misses its FixedUpdate, Update and LateUpdate (it keeps its place in
   // their order): for one with nothing to do until something wakes it, such as a particle
   // effect with no particles left.
-  void SetSleeping(bool sleeping) { sleeping_ = sleeping; }
+  void SetSleeping(bool sleeping);
   bool Sleeping() const { return sleeping_; }
 
   // Starts a timed routine owned by this component's object. The routine runs at once up to

@@ -21,6 +21,8 @@ ObjectRegistry::Handle ObjectRegistry::Add(Object* object) {
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
+    slotData_ = slots.data();
+    slotCount_ = static_cast<uint32_t>(slots.size());
   }
   slots[index].object = object;
   return {index, slots[index].generation};

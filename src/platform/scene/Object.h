@@ -30,10 +30,8 @@ class ObjectRegistry {
   static void Remove(Handle handle);
   // Inline: every Ref use goes through here.
   static Object* Resolve(Handle handle) {
-    if (handle.generation == 0) return nullptr;
-    const std::vector<Slot>& slots = Slots();
-    if (handle.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.index];
+    if (handle.generation == 0 || handle.index >= slotCount_) return nullptr;
+    const Slot& slot = slotData_[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
   }
 
@@ -47,6 +45,10 @@ class ObjectRegistry {
     return slots;
   }
   static std::vector<uint32_t>& FreeList();
+  // The table as Resolve reads it, kept up by Add: plain values, so that a lookup runs no
+  // guard of a function's static and is small enough to inline everywhere.
+  static inline const Slot* slotData_ = nullptr;
+  static inline uint32_t slotCount_ = 0;
 };
 
 class Object {

@@ -256,6 +256,7 @@ void World::Destroy(Component& component, float delay) {
   }
   if (component.destroyRequested_) return;
   Changed();
+  StepsChanged();
   component.destroyRequested_ = true;
   Touch(component);
   destroyComponents_.emplace_back(&component);
@@ -314,6 +315,7 @@ void World::OnComponentAdded(Component& component) {
   Changed();
   Touch(component);
   if (IsPrototypeWorld()) return;
+  StepsChanged();
   if (component.steps_.update) updateList_.push_back(&component);
   if (component.steps_.lateUpdate) lateUpdateList_.push_back(&component);
   if (component.steps_.fixedUpdate) fixedUpdateList_.push_back(&component);
@@ -362,6 +364,7 @@ void World::Enable(Component& component) {
   if (!component.enabled_ || component.enabledCalled_ || component.destroyRequested_) return;
   if (!component.owner_->ActiveInHierarchy()) return;
   component.enabledCalled_ = true;
+  StepsChanged();
   component.OnEnable();
   QueueStart(component);
 }
@@ -369,6 +372,7 @@ void World::Enable(Component& component) {
 void World::Disable(Component& component) {
   if (!component.enabledCalled_) return;
   component.enabledCalled_ = false;
+  StepsChanged();
   component.OnDisable();
 }
 
@@ -392,32 +396,50 @@ void World::RunStarts() {
       if (component->started_ || !component->enabledCalled_ || component->destroyRequested_)
         continue;
       component->started_ = true;
+      StepsChanged();
       component->Start();
     }
   }
 }
 
 template <class Step>
-void World::RunStep(std::vector<Component*>& list, Step step) {
+void World::RunStep(std::vector<Component*>& list, DueList& due, Step step) {
   // Components added during the pass wait for the next frame.
   const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* component = list[i];
-    if (!component || !component->started_ || !component->enabledCalled_ ||
-        component->destroyRequested_ || component->sleeping_)
-      continue;
-    step(*component);
+  auto runs = [](const Component* c) {
+    return c && c->started_ && c->enabledCalled_ && !c->destroyRequested_ && !c->sleeping_;
+  };
+  const uint64_t revision = stepsRevision_;
+  if (due.revision != revision) {
+    due.entries.clear();
+    for (size_t i = 0; i < count; ++i)
+      if (runs(list[i])) due.entries.push_back(static_cast<uint32_t>(i));
+    due.revision = revision;
   }
+  // While nothing changes, the remembered entries are the ones due (and neither list has
+  // moved); once a step changes something, the rest of the list is looked at entry by entry.
+  const uint32_t* const entries = due.entries.data();
+  const size_t dueCount = due.entries.size();
+  Component* const* const components = list.data();
+  size_t next = 0;
+  for (size_t k = 0; k < dueCount && stepsRevision_ == revision; ++k) {
+    const size_t i = entries[k];
+    next = i + 1;
+    step(*components[i]);
+  }
+  if (stepsRevision_ == revision) return;
+  for (size_t i = next; i < count; ++i)
+    if (runs(list[i])) step(*list[i]);
 }
 
 void World::RunFixedUpdate() {
-  RunStep(fixedUpdateList_, [](Component& c) { c.FixedUpdate(); });
+  RunStep(fixedUpdateList_, dueFixedUpdates_, [](Component& c) { c.FixedUpdate(); });
 }
 void World::RunUpdate() {
-  RunStep(updateList_, [](Component& c) { c.Update(); });
+  RunStep(updateList_, dueUpdates_, [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdate() {
-  RunStep(lateUpdateList_, [](Component& c) { c.LateUpdate(); });
+  RunStep(lateUpdateList_, dueLateUpdates_, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::FlushDestroyed(double now) {
@@ -432,6 +454,7 @@ void World::FlushDestroyed(double now) {
     }
   }
   // OnDestroy steps may destroy more; go on until nothing is left.
+  const bool destroying = !destroyObjects_.empty() || !destroyComponents_.empty();
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     std::vector<Ref<Component>> components;
     components.swap(destroyComponents_);
@@ -442,13 +465,17 @@ void World::FlushDestroyed(double now) {
     for (const Ref<GameObject>& ref : objects)
       if (GameObject* object = ref.Get()) DestroyNow(*object);
   }
+  // Only what went leaves holes in the frame steps' lists.
+  if (!destroying) return;
   auto isNull = [](Component* c) { return c == nullptr; };
   for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_})
     list->erase(std::remove_if(list->begin(), list->end(), isNull), list->end());
+  StepsChanged();
 }
 
 void World::DestroyNow(GameObject& object) {
   Changed();
+  StepsChanged();
   std::vector<GameObject*> subtree;
   std::function<void(GameObject&)> collect = [&](GameObject& o) {
     subtree.push_back(&o);
@@ -488,6 +515,7 @@ void World::DestroyNow(GameObject& object) {
 
 void World::DestroyComponentNow(Component& component) {
   Changed();
+  StepsChanged();
   Disable(component);
   component.destroyRequested_ = true;
   Touch(component);

@@ -131,8 +131,16 @@ class World {
   void DestroyComponentNow(Component& component);
   void RemoveFromRoots(GameObject& object);
   void AddRoot(GameObject& object);
+  // The entries of a frame step's list that the step runs (started, enabled, not going, not
+  // asleep), remembered until one of those may have changed.
+  struct DueList {
+    std::vector<uint32_t> entries;
+    uint64_t revision = ~uint64_t{0};
+  };
   template <class Step>
-  void RunStep(std::vector<Component*>& list, Step step);
+  void RunStep(std::vector<Component*>& list, DueList& due, Step step);
+  // A component's place in the frame steps may have changed.
+  void StepsChanged() { ++stepsRevision_; }
   void Changed() { ++revision_; }
 
   // --- searches by type
@@ -192,6 +200,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
+  DueList dueUpdates_, dueLateUpdates_, dueFixedUpdates_;
+  uint64_t stepsRevision_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
