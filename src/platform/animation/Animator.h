@@ -275,7 +275,8 @@ class Animator : public Component {
   // A new pose from the state's clips at the key's times, weight and fade; with moves, only
   // the parts it marks are sampled again (the others keep their offsets).
   void Pose(const PoseKey& key, const uint8_t* moves);
-  // The binding's offset is not what its part shows (or nobody knows).
+  // The binding's offset is not what its part shows (or nobody knows); a part found as the
+  // binding left it is noted as such.
   static bool NeedsWrite(Binding& binding, const GameObject& target);
   void Write(size_t binding, GameObject& target);
   void Bind();
@@ -285,7 +286,7 @@ class Animator : public Component {
   void NoteWrite(int32_t id);
 
   std::vector<Binding> bindings_;
-  // For each clip, its tracks with the bindings they drive.
+  // For each clip, its keys by binding.
   std::vector<BakedClip> baked_;
   PoseKey posed_;
   bool hasPosed_ = false;

@@ -98,8 +98,10 @@ void PhysicsSystem::FindPairsNear(uint32_t moverIndex) {
         mover.near.push_back(o);
     mover.nearEpoch = stillnessEpoch_;
   }
-  for (const uint32_t o : mover.near)
-    if (members[o].still && mover.box.Intersects(members[o].box)) TestPair(moverIndex, o);
+  for (const uint32_t o : mover.near) {
+    const ColliderSet::Member& other = members[o];
+    if (other.still && mover.box.Intersects(other.box)) TestPair(moverIndex, o);
+  }
 }
 
 void PhysicsSystem::FindPairs() {
@@ -110,10 +112,13 @@ void PhysicsSystem::FindPairs() {
   if (moving_.size() * members.size() <= kDirectTests) {
     // Each moving collider against the still ones near it, then each pair of moving ones.
     for (const uint32_t m : moving_) FindPairsNear(m);
-    for (size_t i = 0; i < moving_.size(); ++i)
-      for (size_t j = i + 1; j < moving_.size(); ++j)
-        if (members[moving_[i]].box.Intersects(members[moving_[j]].box))
-          TestPair(moving_[i], moving_[j]);
+    const uint32_t* const moving = moving_.data();
+    const size_t movingCount = moving_.size();
+    for (size_t i = 0; i < movingCount; ++i) {
+      const Bounds& box = members[moving[i]].box;
+      for (size_t j = i + 1; j < movingCount; ++j)
+        if (box.Intersects(members[moving[j]].box)) TestPair(moving[i], moving[j]);
+    }
   } else {
     // Sort and sweep on x: after sorting by the boxes' left edges, each box only needs
     // checking against the boxes that start before its right edge.
