@@ -50,7 +50,8 @@ char LevelLetter(Log::Level level) {
 void Log::Write(Level level, const std::string& message) {
   LogState& s = state();
   char prefix[64];
-  Prefix(Time::NowPrecise(), static_cast<unsigned long long>(Time::FrameCount()), level, prefix);
+  const size_t prefixLength = Prefix(
+      Time::NowPrecise(), static_cast<unsigned long long>(Time::FrameCount()), level, prefix);
   if (s.echo) {
     s.echoed += prefix;
     s.echoed += message;
@@ -58,7 +59,10 @@ void Log::Write(Level level, const std::string& message) {
     if (level != Level::Info || s.echoed.size() >= kEchoBatch) s.WriteEcho();
   }
   if (s.file) {
-    std::fprintf(s.file, "%s%s\n", prefix, message.c_str());
+    // The bytes of "%s%s\n" without parsing a format for every line.
+    std::fwrite(prefix, 1, prefixLength, s.file);
+    std::fputs(message.c_str(), s.file);
+    std::fputc('\n', s.file);
     // A warning or an error may come just before a crash: it must be on the disk.
     if (level != Level::Info) std::fflush(s.file);
   }
