@@ -38,18 +38,39 @@ uint64_t RectTransform::LinksKey() const {
   return world ? LinksKeyOf(*world) : 0;
 }
 
+bool RectTransform::LinksStand() const {
+  const GameObject& object = Owner();
+  if (linksKey_ == 0 || object.ComponentChanges() != linkedChanges_) return false;
+  const GameObject* parent = object.Parent();
+  if (parent ? !(parent->Handle() == linkedParent_) ||
+                   parent->ComponentChanges() != linkedParentChanges_
+             : linkedParent_.generation != 0)
+    return false;
+  // The components are the ones linked, so the canvases among them are still there to ask.
+  return (!links_.ownCanvas || links_.ownCanvas->Topmost() == links_.ownCanvasTopmost) &&
+         (!links_.parentCanvas || links_.parentCanvas->Topmost() == links_.parentCanvasTopmost);
+}
+
 const RectTransform::Links& RectTransform::Relink(uint64_t key) const {
+  if (LinksStand()) {
+    linksKey_ = key;
+    return links_;
+  }
   const GameObject& object = Owner();
   const Links before = links_;
   links_ = {};
   links_.ownCanvas = object.GetComponent<Canvas>();
   links_.ownCanvasTopmost = links_.ownCanvas && links_.ownCanvas->Topmost();
-  if (const GameObject* parent = object.Parent()) {
+  const GameObject* parent = object.Parent();
+  if (parent) {
     links_.parentRect = parent->GetComponent<RectTransform>();
     links_.parentCanvas = parent->GetComponent<Canvas>();
     links_.parentCanvasTopmost = links_.parentCanvas && links_.parentCanvas->Topmost();
   }
   linksKey_ = key;
+  linkedChanges_ = object.ComponentChanges();
+  linkedParent_ = parent ? parent->Handle() : ObjectRegistry::Handle{};
+  linkedParentChanges_ = parent ? parent->ComponentChanges() : 0;
   if (!(links_ == before)) MarkForLayout();
   return links_;
 }

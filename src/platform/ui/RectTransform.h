@@ -135,6 +135,9 @@ class RectTransform : public Component {
     if (key != 0 && key == linksKey_) return links_;
     return Relink(key);
   }
+  // The links stand while the object keeps its parent, the two keep their components, and
+  // the canvases among those keep what lies above them.
+  bool LinksStand() const;
   // What the links are worked out from: the canvases and rectangles of the world and their
   // places, which move on only when one of those kinds is added, removed, activated,
   // deactivated or moved in the hierarchy (0: no world, look again every time).
@@ -147,6 +150,8 @@ class RectTransform : public Component {
   static Vec2 ParentSize(const Links& links);
   mutable Links links_;
   mutable uint64_t linksKey_ = 0;
+  mutable ObjectRegistry::Handle linkedParent_{};
+  mutable uint32_t linkedChanges_ = 0, linkedParentChanges_ = 0;
   // The size worked out in the layout pass numbered sizePass_.
   mutable Vec2 passSize_{0, 0};
   mutable uint64_t sizePass_ = 0;
