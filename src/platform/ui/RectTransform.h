@@ -144,7 +144,8 @@ class RectTransform : public Component {
   uint64_t LinksKey() const;
   static uint64_t LinksKeyOf(const World& world);
   const Links& Relink(uint64_t key) const;
-  void SyncChanged(const Links& links);
+  void SyncWith(const Links& links);
+  // The layout of an element the screen does not place.
   void SyncNow(const Links& links);
   Vec2 AnchorOffset(const Links& links) const;
   static Vec2 ParentSize(const Links& links);
@@ -163,9 +164,9 @@ class RectTransform : public Component {
   void Discharge();
   // Asks the next pass to lay the element out.
   void MarkForLayout() const;
-  // After a write of the object's local position or parent: marks the element when either
-  // differs from what its last layout saw.
-  void NoteMoved() const;
+  // After a write of the object's local position or parent: whether either differs from
+  // what its last layout saw.
+  bool MovedSinceLayout() const;
   // Its children lay themselves out again against its size and pivot: in the pass under
   // way, or else in the next one.
   void MarkChildrenForLayout() const;
