@@ -64,6 +64,11 @@ Tree Build(World& world, const std::string& name, const Shape& shape) {
   return tree;
 }
 
+void ExpectNearXY(const Vec2& actual, const Vec2& expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+}
+
 void ExpectSame(const RectTransform& actual, const RectTransform& expected) {
   SCOPED_TRACE(actual.Owner().Name());
   const Rect a = actual.ScreenRect(), e = expected.ScreenRect();
@@ -192,6 +197,27 @@ TEST(LayoutTest, ElementsWhoseParentLosesItsRectangleStandAtTheirAnchoredPositio
   EXPECT_NEAR(tree.bar->AnchoredPosition().y, bar.y, 1e-3f);
   EXPECT_NEAR(tree.label->AnchoredPosition().x, label.x, 1e-3f);
   EXPECT_NEAR(tree.label->AnchoredPosition().y, label.y, 1e-3f);
+}
+
+// And the other way: an element under a plain object is laid out within that object's
+// rectangle once it has one.
+TEST(LayoutTest, AnElementWhoseParentGainsARectangleIsLaidOutInIt) {
+  RegisterPlatformTypes();
+  testsupport::TestEngine game;
+  World& world = game.Scene();
+  GameObject* holder = world.Create("Holder");
+  GameObject* dot = world.Create("Dot", holder);
+  dot->SetLocalPosition({7, 8, 0});
+  auto* rect = dot->AddComponent<RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  game.Frames(10);
+  ExpectNearXY(rect->AnchoredPosition(), {7, 8}, "placed by its transform");
+  holder->AddComponent<RectTransform>()->SetSizeDelta({200, 60});
+  game.Frames(1);
+  // The anchor is the holder's bottom-left corner, half its size from its middle.
+  ExpectNearXY(rect->AnchoredPosition(), {7, 8}, "anchored");
+  ExpectNearXY(Vec2(dot->LocalPosition()), {-100 + 7, -30 + 8}, "laid out in the holder");
 }
 
 // Without its world place kept, nothing writes the element's position: the new parent alone

@@ -145,6 +145,47 @@ TEST_F(ParticleEffectTest, ParticlesReadNowAndThenFlyAsParticlesReadEveryFrame) 
   EXPECT_FALSE(unwatched->Particles().empty());
 }
 
+TEST_F(ParticleEffectTest, EachParticleDiesAtItsOwnLifetimeAndTheRestKeepTheirOrder) {
+  ParticleEffect* effect = Effect([](ParticleEffect& e) {
+    e.burstCount = 3;
+    e.startLifetime = 0.5f;
+    e.duration = 0.01f;
+  });
+  // Three bursts living 0.5 s, 0.1 s and 0.3 s, told apart by their velocities.
+  auto velocities = [&] {
+    std::vector<Vec3> found;
+    for (const Particle& p : effect->Particles()) found.push_back(p.velocity);
+    return found;
+  };
+  for (const float lifetime : {0.1f, 0.3f}) {
+    effect->startLifetime = lifetime;
+    effect->Play();
+  }
+  const std::vector<Vec3> all = velocities();
+  ASSERT_EQ(all.size(), 9u);
+  auto bursts = [&](std::initializer_list<int> which) {
+    std::vector<Vec3> expected;
+    for (const int burst : which)
+      expected.insert(expected.end(), all.begin() + 3 * burst, all.begin() + 3 * burst + 3);
+    return expected;
+  };
+  Frames(6);  // 0.12 s: the middle burst has gone
+  EXPECT_EQ(velocities(), bursts({0, 2}));
+  Frames(10);  // 0.32 s: the last one too
+  EXPECT_EQ(velocities(), bursts({0}));
+  Frames(10);
+  EXPECT_TRUE(velocities().empty());
+  // Played again after lying idle, it ages and dies as the first time.
+  Frames(5);
+  effect->startLifetime = 0.09f;
+  effect->Play();
+  Frames(4);
+  ASSERT_EQ(effect->Particles().size(), 3u);
+  EXPECT_FLOAT_EQ(effect->Particles()[0].age, 4 * static_cast<float>(kFrame));
+  Frames(1);
+  EXPECT_TRUE(effect->Particles().empty());
+}
+
 TEST_F(ParticleEffectTest, DeactivatingStopsAndClearsAndReactivatingPlaysAgain) {
   ParticleEffect* effect = Effect([](ParticleEffect& e) {
     e.burstCount = 4;

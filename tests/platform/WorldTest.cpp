@@ -549,6 +549,31 @@ TEST(WorldTest, AWatchedObjectIsNotedOnceForAnyWriteOfItsPositionOrParent) {
   }
 }
 
+// What is worked out from which components an object has (a UI element's neighbours) is
+// kept while the count stands.
+TEST(WorldTest, EveryChangeToAnObjectsComponentsMovesItsCountOn) {
+  World world;
+  GameObject* shelf = world.Create("Shelf");
+  GameObject* bottle = world.Create("Bottle", shelf);
+  uint32_t seen = shelf->ComponentChanges();
+  auto changed = [&] {
+    const uint32_t now = shelf->ComponentChanges();
+    const bool moved = now != seen;
+    seen = now;
+    return moved;
+  };
+  auto* recorder = shelf->AddComponent<LifecycleRecorder>();
+  EXPECT_TRUE(changed()) << "added";
+  world.Destroy(*recorder);
+  EXPECT_TRUE(changed()) << "asked to be destroyed";
+  world.FlushDestroyed(0);
+  EXPECT_TRUE(changed()) << "removed";
+  bottle->AddComponent<LifecycleRecorder>();
+  shelf->SetLocalPosition({1, 0, 0});
+  world.FlushDestroyed(0);
+  EXPECT_FALSE(changed()) << "a child's component, a move, nothing to remove";
+}
+
 TEST(WorldTest, AWatchedObjectDestroyedBeforeTheLookIsNotVisited) {
   World world;
   GameObject* bottle = world.Create("Bottle");

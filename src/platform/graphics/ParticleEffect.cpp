@@ -70,19 +70,29 @@ void ParticleEffect::Update() {
     if (steps_.size() >= kMaxSteps) CatchUp();
     steps_.push_back({dt, gravity});
     steppedEndColor_ = endColor;
-    size_t kept = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
-      particles_[i].age += dt;
-      if (particles_[i].age >= particles_[i].lifetime) continue;
-      if (kept != i) {
-        particles_[kept] = particles_[i];
-        firstStep_[kept] = firstStep_[i];
-      }
-      ++kept;
+    Particle* const particles = particles_.data();
+    uint32_t* const firstSteps = firstStep_.data();
+    const size_t count = particles_.size();
+    // Most frames nobody dies: the ones after the first to die move up only from there.
+    size_t i = 0;
+    while (i < count) {
+      particles[i].age += dt;
+      if (particles[i].age >= particles[i].lifetime) break;
+      ++i;
     }
-    particles_.resize(kept);
-    firstStep_.resize(kept);
-    if (particles_.empty()) steps_.clear();
+    if (i < count) {
+      size_t kept = i;
+      for (++i; i < count; ++i) {
+        particles[i].age += dt;
+        if (particles[i].age >= particles[i].lifetime) continue;
+        particles[kept] = particles[i];
+        firstSteps[kept] = firstSteps[i];
+        ++kept;
+      }
+      particles_.resize(kept);
+      firstStep_.resize(kept);
+      if (particles_.empty()) steps_.clear();
+    }
   }
 
   if (!playing_) {
@@ -94,7 +104,7 @@ void ParticleEffect::Update() {
   emissionDebt_ += std::max(0.0f, emissionRate) * dt;
   const auto due = static_cast<int>(emissionDebt_);
   emissionDebt_ -= static_cast<float>(due);
-  Emit(due);
+  if (due > 0) Emit(due);
   if (playTime_ >= duration) {
     if (looping && duration > 0) {
       playTime_ = std::fmod(playTime_, duration);

@@ -184,6 +184,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* added = component.get();
   added->owner_ = this;
   components_.push_back(std::move(component));
+  ++componentChanges_;
   if (world_) world_->OnComponentAdded(*added);
   return added;
 }

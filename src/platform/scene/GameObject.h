@@ -132,6 +132,9 @@ class GameObject : public Object {
   void DestroyComponent(Component& component);
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Counts the changes to the components (one added, one asked to be destroyed, one
+  // removed): the same count, the same components for GetComponent to find.
+  uint32_t ComponentChanges() const { return componentChanges_; }
 
   template <class T>
   T* GetComponent() const {
@@ -216,6 +219,7 @@ class GameObject : public Object {
   mutable bool rotationStale_ = true;
   uint64_t transformVersion_ = 0;
   uint32_t localPoseWrites_ = 0;
+  uint32_t componentChanges_ = 0;
 };
 
 template <class T>

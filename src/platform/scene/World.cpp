@@ -258,6 +258,7 @@ void World::Destroy(Component& component, float delay) {
   Changed();
   StepsChanged();
   component.destroyRequested_ = true;
+  ++component.owner_->componentChanges_;
   Touch(component);
   destroyComponents_.emplace_back(&component);
 }
@@ -523,7 +524,9 @@ void World::DestroyComponentNow(Component& component) {
   routines_.StopStartedBy(component);
   for (auto* list : {&updateList_, &lateUpdateList_, &fixedUpdateList_})
     std::replace(list->begin(), list->end(), &component, static_cast<Component*>(nullptr));
-  auto& components = component.owner_->components_;
+  GameObject& owner = *component.owner_;
+  ++owner.componentChanges_;
+  auto& components = owner.components_;
   components.erase(std::remove_if(components.begin(), components.end(),
                                   [&](const auto& c) { return c.get() == &component; }),
                    components.end());

@@ -8,7 +8,32 @@ namespace platform {
 
 namespace {
 uint64_t modeChanges = 0;
+
+std::vector<Canvas*>& AwakeList() {
+  // Never destroyed: the canvases of a world that outlives it still leave it as they go.
+  static std::vector<Canvas*>* const awake = new std::vector<Canvas*>();
+  return *awake;
+}
 }  // namespace
+
+Canvas::~Canvas() {
+  if (awakeAt_ == ~size_t{0}) return;
+  std::vector<Canvas*>& awake = AwakeList();
+  Canvas* last = awake.back();
+  awake[awakeAt_] = last;
+  last->awakeAt_ = awakeAt_;
+  awake.pop_back();
+}
+
+void Canvas::Awake() {
+  std::vector<Canvas*>& awake = AwakeList();
+  awakeAt_ = awake.size();
+  awake.push_back(this);
+}
+
+const std::vector<Canvas*>& Canvas::AwakeCanvases() {
+  return AwakeList();
+}
 
 void Canvas::SetRenderMode(RenderMode mode) {
   if (mode == renderMode_) return;

@@ -5,6 +5,10 @@
 // one world unit times the object's scale.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "platform/base/EnumRange.h"
 
 #include "platform/base/Math.h"
@@ -32,6 +36,11 @@ class Canvas : public Component {
     f.Field("drawOnTop", &Canvas::drawOnTop);
   }
 
+  ~Canvas() override;
+  void Awake() override;
+  // Every awake canvas, of every world.
+  static const std::vector<Canvas*>& AwakeCanvases();
+
   RenderMode GetRenderMode() const { return renderMode_; }
   // Every element of the scene is laid out again after a change of mode.
   void SetRenderMode(RenderMode mode);
@@ -51,6 +60,7 @@ class Canvas : public Component {
 
  private:
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+  size_t awakeAt_ = ~size_t{0};  // its place among the awake canvases
   // Topmost as worked out under the scene's canvases numbered topmostKey_ (0: not yet).
   mutable uint64_t topmostKey_ = 0;
   mutable bool topmost_ = false;

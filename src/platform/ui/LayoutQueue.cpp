@@ -102,7 +102,7 @@ void RectTransform::LayOutInPass() {
     MarkChildrenForLayout();
     return;
   }
-  SyncChanged(CurrentLinks());
+  SyncWith(CurrentLinks());
 }
 
 void RectTransform::SyncAll(World& world) {
@@ -122,7 +122,7 @@ void RectTransform::SyncAll(World& world) {
     for (RectTransform* rect : book.enlisted) {
       if (!InActiveHierarchyOf(*rect, world)) continue;
       if (everything)
-        rect->MarkForLayout();
+        rect->Schedule();
       else
         rect->CurrentLinks();
     }
@@ -133,7 +133,9 @@ void RectTransform::SyncAll(World& world) {
   book.linksKey = linksKey;
   world.TakeWatchedMoves([](const GameObject& object) {
     for (const auto& component : object.Components())
-      if (const RectTransform* rect = component->As<RectTransform>()) rect->NoteMoved();
+      if (const RectTransform* rect = component->As<RectTransform>();
+          rect && rect->MovedSinceLayout())
+        rect->Schedule();
   });
 
   // The marks of this world are taken up; others wait for their own world's pass.

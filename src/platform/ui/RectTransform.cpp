@@ -38,18 +38,39 @@ uint64_t RectTransform::LinksKey() const {
   return world ? LinksKeyOf(*world) : 0;
 }
 
+bool RectTransform::LinksStand() const {
+  const GameObject& object = Owner();
+  if (linksKey_ == 0 || object.ComponentChanges() != linkedChanges_) return false;
+  const GameObject* parent = object.Parent();
+  if (parent ? !(parent->Handle() == linkedParent_) ||
+                   parent->ComponentChanges() != linkedParentChanges_
+             : linkedParent_.generation != 0)
+    return false;
+  // The components are the ones linked, so the canvases among them are still there to ask.
+  return (!links_.ownCanvas || links_.ownCanvas->Topmost() == links_.ownCanvasTopmost) &&
+         (!links_.parentCanvas || links_.parentCanvas->Topmost() == links_.parentCanvasTopmost);
+}
+
 const RectTransform::Links& RectTransform::Relink(uint64_t key) const {
+  if (LinksStand()) {
+    linksKey_ = key;
+    return links_;
+  }
   const GameObject& object = Owner();
   const Links before = links_;
   links_ = {};
   links_.ownCanvas = object.GetComponent<Canvas>();
   links_.ownCanvasTopmost = links_.ownCanvas && links_.ownCanvas->Topmost();
-  if (const GameObject* parent = object.Parent()) {
+  const GameObject* parent = object.Parent();
+  if (parent) {
     links_.parentRect = parent->GetComponent<RectTransform>();
     links_.parentCanvas = parent->GetComponent<Canvas>();
     links_.parentCanvasTopmost = links_.parentCanvas && links_.parentCanvas->Topmost();
   }
   linksKey_ = key;
+  linkedChanges_ = object.ComponentChanges();
+  linkedParent_ = parent ? parent->Handle() : ObjectRegistry::Handle{};
+  linkedParentChanges_ = parent ? parent->ComponentChanges() : 0;
   if (!(links_ == before)) MarkForLayout();
   return links_;
 }
@@ -188,34 +209,38 @@ void RectTransform::SetAnchoredPosition(const Vec2& position) {
   ApplyAnchoredPosition(HasLayoutParent() ? AnchorOffset() : Vec2(0, 0));
 }
 
-void RectTransform::NoteMoved() const {
+bool RectTransform::MovedSinceLayout() const {
   const GameObject& object = Owner();
   const GameObject* parent = object.Parent();
-  if (!SameBits(XY(object.LocalPosition()), syncedLocal_) ||
-      !(parent ? parent->Handle() == syncedParent_ : syncedParent_.generation == 0))
-    MarkForLayout();
+  return !SameBits(XY(object.LocalPosition()), syncedLocal_) ||
+         !(parent ? parent->Handle() == syncedParent_ : syncedParent_.generation == 0);
 }
 
 void RectTransform::Sync() {
-  SyncChanged(CurrentLinks());
+  SyncWith(CurrentLinks());
 }
 
-void RectTransform::SyncChanged(const Links& links) {
-  const Vec2 anchoredBefore = anchoredPosition_, localBefore = XY(Owner().LocalPosition());
-  const Vec2 offsetBefore = lastAnchorOffset_, syncedBefore = syncedAnchoredPosition_;
-  const Ref<GameObject> parentBefore = lastParent_;
-  SyncNow(links);
-  const GameObject* parent = Owner().Parent();
-  syncedLocal_ = XY(Owner().LocalPosition());
+void RectTransform::SyncWith(const Links& links) {
+  const GameObject& object = Owner();
+  if (links.ownCanvasTopmost && links.ownCanvas->IsScreenSpace()) {
+    // Placed by the screen: a fit that moved the canvas is looked at again in the next pass.
+    const Vec2 localBefore = XY(object.LocalPosition());
+    links.ownCanvas->FitToScreen();
+    syncedLocal_ = XY(object.LocalPosition());
+    if (!SameBits(syncedLocal_, localBefore)) MarkForLayout();
+  } else {
+    SyncNow(links);
+    syncedLocal_ = XY(object.LocalPosition());
+    // The next pass would read the numbers back from where this one left the element: it
+    // looks again when they would not read back the same (a place rounded in floats).
+    if (!(anchoredPosition_ == syncedAnchoredPosition_ &&
+          SameBits(syncedLocal_ - lastAnchorOffset_, anchoredPosition_)))
+      MarkForLayout();
+  }
+  const GameObject* parent = object.Parent();
   syncedParent_ = parent ? parent->Handle() : ObjectRegistry::Handle{};
-  // A layout that changed something is looked at again in the next pass, which reads what
-  // this one wrote; one that changed nothing would change nothing again.
-  const bool changedNothing = SameBits(anchoredPosition_, anchoredBefore) &&
-                              SameBits(XY(Owner().LocalPosition()), localBefore) &&
-                              SameBits(lastAnchorOffset_, offsetBefore) &&
-                              SameBits(syncedAnchoredPosition_, syncedBefore) &&
-                              lastParent_ == parentBefore;
-  if (!changedNothing) MarkForLayout();
+  // A new child is laid out when it comes, so only a parent keeps what it passed on.
+  if (object.Children().empty()) return;
   const Vec2 size = Size(), pivotInUse = EffectivePivot();
   if (!SameBits(size, passedSize_) || !SameBits(pivotInUse, passedPivot_)) {
     passedSize_ = size;
@@ -225,10 +250,6 @@ void RectTransform::SyncChanged(const Links& links) {
 }
 
 void RectTransform::SyncNow(const Links& links) {
-  if (links.ownCanvasTopmost && links.ownCanvas->IsScreenSpace()) {
-    links.ownCanvas->FitToScreen();
-    return;
-  }
   const bool laidOut = links.parentRect || links.parentCanvas;
   const Vec2 offset = laidOut ? AnchorOffset(links) : Vec2(0, 0);
   const Vec2 local = XY(Owner().LocalPosition());

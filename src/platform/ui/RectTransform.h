@@ -135,18 +135,24 @@ class RectTransform : public Component {
     if (key != 0 && key == linksKey_) return links_;
     return Relink(key);
   }
+  // The links stand while the object keeps its parent, the two keep their components, and
+  // the canvases among those keep what lies above them.
+  bool LinksStand() const;
   // What the links are worked out from: the canvases and rectangles of the world and their
   // places, which move on only when one of those kinds is added, removed, activated,
   // deactivated or moved in the hierarchy (0: no world, look again every time).
   uint64_t LinksKey() const;
   static uint64_t LinksKeyOf(const World& world);
   const Links& Relink(uint64_t key) const;
-  void SyncChanged(const Links& links);
+  void SyncWith(const Links& links);
+  // The layout of an element the screen does not place.
   void SyncNow(const Links& links);
   Vec2 AnchorOffset(const Links& links) const;
   static Vec2 ParentSize(const Links& links);
   mutable Links links_;
   mutable uint64_t linksKey_ = 0;
+  mutable ObjectRegistry::Handle linkedParent_{};
+  mutable uint32_t linkedChanges_ = 0, linkedParentChanges_ = 0;
   // The size worked out in the layout pass numbered sizePass_.
   mutable Vec2 passSize_{0, 0};
   mutable uint64_t sizePass_ = 0;
@@ -158,9 +164,9 @@ class RectTransform : public Component {
   void Discharge();
   // Asks the next pass to lay the element out.
   void MarkForLayout() const;
-  // After a write of the object's local position or parent: marks the element when either
-  // differs from what its last layout saw.
-  void NoteMoved() const;
+  // After a write of the object's local position or parent: whether either differs from
+  // what its last layout saw.
+  bool MovedSinceLayout() const;
   // Its children lay themselves out again against its size and pivot: in the pass under
   // way, or else in the next one.
   void MarkChildrenForLayout() const;

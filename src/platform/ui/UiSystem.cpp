@@ -183,8 +183,17 @@ void UiSystem::FitScreenCanvases(World& world) {
   if (world.Serial() != screenRootsWorld_ || key != screenRootsKey_ ||
       Canvas::ModeChanges() != screenRootsModes_) {
     screenRoots_.clear();
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
-      if (canvas->IsScreenRoot()) screenRoots_.emplace_back(canvas);
+    // A scene still loading has woken none of its canvases yet. The roots are fitted in any
+    // order: none lies under another.
+    if (world.IsLoading()) {
+      for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
+        if (canvas->IsScreenRoot()) screenRoots_.emplace_back(canvas);
+    } else {
+      for (Canvas* canvas : Canvas::AwakeCanvases())
+        if (canvas->Owner().GetWorld() == &world && canvas->Owner().ActiveInHierarchy() &&
+            !canvas->IsDestroyRequested() && canvas->IsScreenRoot())
+          screenRoots_.emplace_back(canvas);
+    }
     screenRootsWorld_ = world.Serial();
     screenRootsKey_ = key;
     screenRootsModes_ = Canvas::ModeChanges();
