@@ -93,6 +93,61 @@ TEST(SearchCacheTest, EveryKindOfChangeShowsInTheNextSearch) {
   }
 }
 
+TEST(SearchCacheTest, ChangesOneAfterAnotherShowInEverySearchBetween) {
+  Salon salon;
+  World& world = salon.world;
+  auto expectWalked = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(world.FindObjectsOfType<Brush>(), Walked<Brush>(world, false));
+    EXPECT_EQ(world.FindObjectsOfType<Brush>(true), Walked<Brush>(world, true));
+  };
+  expectWalked("nothing");
+  // All within one frame: nothing is flushed between.
+  GameObject* trolley = world.Create("Trolley", salon.back);
+  Brush* added = world.Create("Tray", trolley)->AddComponent<Brush>();
+  expectWalked("a brush added deep under a shelf");
+  world.Destroy(*added);
+  expectWalked("the brush destroyed");
+  trolley->SetActive(false);
+  world.Create("Tray", trolley)->AddComponent<Brush>();
+  expectWalked("another one added to the trolley put away");
+  trolley->SetActive(true);
+  expectWalked("the trolley taken out");
+  trolley->SetParent(&salon.dryer->Owner());
+  expectWalked("the trolley moved under the dryer");
+  salon.front->SetActive(false);
+  salon.front->SetActive(true);
+  expectWalked("the front put away and taken out");
+  world.FlushDestroyed(0);
+  expectWalked("the frame's end");
+}
+
+// A type asked for only now, of a salon built long before: its first search still finds
+// every one, deep or shallow, and the next searches every later one.
+class Comb : public Component {
+  SALON_COMPONENT(Comb)
+};
+
+TEST(SearchCacheTest, ATypeSearchedForTheFirstTimeLateFindsEveryOne) {
+  Salon::Register();
+  TypeRegistry::Get().Register<Comb>();
+  Salon salon;
+  World& world = salon.world;
+  Comb* deep = world.Create("Pocket", world.Create("Apron", salon.back))->AddComponent<Comb>();
+  Comb* spare = salon.spare->Owner().AddComponent<Comb>();
+  world.FindObjectsOfType<Brush>();
+  EXPECT_EQ(world.FindObjectsOfType<Comb>(true), (std::vector<Comb*>{deep, spare}));
+  Comb* later = world.Create("Drawer", salon.front)->AddComponent<Comb>();
+  EXPECT_EQ(world.FindObjectsOfType<Comb>(), (std::vector<Comb*>{later, deep}));
+  // A copy of the apron, comb and all, hung under the front shelf.
+  world.Instantiate(*deep->Owner().Parent(), salon.front);
+  const std::vector<Comb*> found = world.FindObjectsOfType<Comb>();
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0], later);
+  EXPECT_TRUE(found[1]->Owner().IsChildOf(*salon.front));
+  EXPECT_EQ(found[2], deep);
+}
+
 TEST(SearchCacheTest, ChangesOfOtherTypesLeaveASearchStanding) {
   Salon salon;
   const ObjectsOfType<Brush> before = salon.world.FindObjectsOfType<Brush>();

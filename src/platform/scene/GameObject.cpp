@@ -102,6 +102,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   if (parent_) {
     parent_->children_.push_back(this);
+    World::MarkSlots(parent_, slotMask_);
   } else if (world_) {
     world_->AddRoot(*this);
   }

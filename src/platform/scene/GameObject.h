@@ -220,6 +220,8 @@ class GameObject : public Object {
   uint64_t transformVersion_ = 0;
   uint32_t localPoseWrites_ = 0;
   uint32_t componentChanges_ = 0;
+  // The search slots of the components in this subtree (World's searches by type).
+  uint64_t slotMask_ = 0;
 };
 
 template <class T>

@@ -73,23 +73,46 @@ std::vector<void*>& World::Refill(SearchCache& cache) {
   return *cache.found;
 }
 
-void World::Touch(Component& component) {
+uint64_t World::SlotBit(size_t slot) {
+  return uint64_t{1} << std::min(slot, kSharedBit);
+}
+
+uint64_t World::SlotBits(Component& component) {
   SearchTypes& types = Searches();
   const size_t slots = types.matchers.size();
-  if (slots == 0) return;
-  uint64_t bits;
-  if (component.typeId_ == 0) {
-    bits = MatchBits(types.matchers.data(), 0, slots, component);
-  } else {
-    if (component.typeId_ >= types.masks.size()) types.masks.resize(component.typeId_ + 1);
-    SearchTypes::Mask& mask = types.masks[component.typeId_];
-    if (mask.known < slots) {
-      mask.bits |= MatchBits(types.matchers.data(), mask.known, slots, component);
-      mask.known = slots;
-    }
-    bits = mask.bits;
+  if (slots == 0) return 0;
+  if (component.typeId_ == 0) return MatchBits(types.matchers.data(), 0, slots, component);
+  if (component.typeId_ >= types.masks.size()) types.masks.resize(component.typeId_ + 1);
+  SearchTypes::Mask& mask = types.masks[component.typeId_];
+  if (mask.known < slots) {
+    mask.bits |= MatchBits(types.matchers.data(), mask.known, slots, component);
+    mask.known = slots;
   }
+  return mask.bits;
+}
+
+void World::MarkSlots(GameObject* object, uint64_t bits) {
+  // An object's mask holds its children's, so the first one holding them all ends the climb.
+  for (; object && (object->slotMask_ & bits) != bits; object = object->parent_)
+    object->slotMask_ |= bits;
+}
+
+void World::MaskAll() const {
+  std::function<uint64_t(GameObject&)> mask = [&](GameObject& object) {
+    uint64_t bits = 0;
+    for (const auto& component : object.components_) bits |= SlotBits(*component);
+    for (GameObject* child : object.children_) bits |= mask(*child);
+    object.slotMask_ = bits;
+    return bits;
+  };
+  for (GameObject* root : roots_) mask(*root);
+  maskedSlots_ = Searches().matchers.size();
+}
+
+void World::Touch(Component& component) {
+  uint64_t bits = SlotBits(component);
   if (bits == 0) return;
+  const size_t slots = Searches().matchers.size();
   if (slotRevisions_.size() < slots) slotRevisions_.resize(slots, 0);
   for (; bits != 0; bits &= bits - 1) {
     const size_t bit = static_cast<size_t>(__builtin_ctzll(bits));
@@ -205,6 +228,7 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     parent->children_.push_back(root);
   else
     roots_.push_back(root);
+  MarkSlots(parent, root->slotMask_);
   TouchSubtree(*root);
   root->UpdateActiveInHierarchy();
   return root;
@@ -315,6 +339,7 @@ void World::EndLoading() {
 void World::OnComponentAdded(Component& component) {
   Changed();
   Touch(component);
+  MarkSlots(component.owner_, SlotBits(component));
   if (IsPrototypeWorld()) return;
   StepsChanged();
   if (component.steps_.update) updateList_.push_back(&component);

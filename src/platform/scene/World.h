@@ -148,6 +148,10 @@ class World {
   // component (added, destroyed, activated or deactivated, moved in the hierarchy) moves on
   // the revision of every slot whose type it is, so a search stands until a change of its
   // own type. Which slots a component type matches is worked out once per type.
+  //
+  // Every object keeps the slots of the components below it (GameObject::slotMask_), so that
+  // a search walks only the branches holding its type. A bit may stay after its component
+  // goes; the masks are worked out afresh when a type is searched for the first time.
   using Matcher = bool (*)(Component&);
   template <class T>
   static bool IsA(Component& component) {
@@ -174,19 +178,31 @@ class World {
     const size_t slot = SearchSlot<T>();
     SearchCache& cache = CacheFor(slot, includeInactive);
     if (cache.revision != SlotRevision(slot)) {
+      if (slot >= maskedSlots_) MaskAll();
+      const uint64_t bit = SlotBit(slot);
       std::vector<void*>& found = Refill(cache);
-      for (GameObject* root : roots_) Collect<T>(*root, found, includeInactive);
+      for (GameObject* root : roots_) Collect<T>(*root, found, includeInactive, bit);
       cache.revision = SlotRevision(slot);
     }
     return cache.found;
   }
   template <class T>
-  static void Collect(const GameObject& object, std::vector<void*>& found, bool includeInactive) {
+  static void Collect(const GameObject& object, std::vector<void*>& found, bool includeInactive,
+                      uint64_t bit) {
     if (!includeInactive && !object.activeInHierarchy_ && !object.IsPrototype()) return;
+    if (!(object.slotMask_ & bit)) return;
     for (const auto& c : object.components_)
       if (T* t = c->As<T>(); t && !c->IsDestroyRequested()) found.push_back(t);
-    for (const GameObject* child : object.children_) Collect<T>(*child, found, includeInactive);
+    for (const GameObject* child : object.children_)
+      Collect<T>(*child, found, includeInactive, bit);
   }
+  static uint64_t SlotBit(size_t slot);
+  // The slots a component is found under, one bit each.
+  static uint64_t SlotBits(Component& component);
+  // Adds bits to the slot masks of an object and of every object above it.
+  static void MarkSlots(GameObject* object, uint64_t bits);
+  // Works out every object's slot mask afresh, for all the slots there are now.
+  void MaskAll() const;
   // The searches that a change to these components may alter are worked out again.
   void Touch(Component& component);
   void Touch(GameObject& object);
@@ -217,6 +233,7 @@ class World {
   uint64_t revision_ = 0;
   std::vector<uint64_t> slotRevisions_;
   mutable std::vector<SearchCache> searches_[2];  // by slot: active only, inactive too
+  mutable size_t maskedSlots_ = 0;                // the slots the objects' masks cover
 };
 
 }  // namespace platform
