@@ -41,7 +41,13 @@ struct Salon {
   RoundBrush* round = world.Create("Round", back)->AddComponent<RoundBrush>();
   Brush* spare = world.Create("Spare", cupboard)->AddComponent<Brush>();
   Dryer* dryer = world.Create("Dryer", front)->AddComponent<Dryer>();
-  Salon() { cupboard->SetActive(false); }
+  // Searched before and after the cupboard is put away, as a running game's systems search
+  // again and again: the searches go by the objects' masks from then on.
+  Salon() {
+    world.FindObjectsOfType<Brush>();
+    cupboard->SetActive(false);
+    world.FindObjectsOfType<Brush>();
+  }
   static void Register() {
     TypeRegistry& types = TypeRegistry::Get();
     types.Register<Brush>();

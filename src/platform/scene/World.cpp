@@ -98,14 +98,17 @@ void World::MarkSlots(GameObject* object, uint64_t bits) {
 }
 
 void World::MaskAll() const {
-  std::function<uint64_t(GameObject&)> mask = [&](GameObject& object) {
+  // Parents before their children; then each mask from the children's, last to first.
+  std::vector<GameObject*> objects(roots_.begin(), roots_.end());
+  for (size_t i = 0; i < objects.size(); ++i)
+    objects.insert(objects.end(), objects[i]->children_.begin(), objects[i]->children_.end());
+  for (auto at = objects.rbegin(); at != objects.rend(); ++at) {
+    GameObject& object = **at;
     uint64_t bits = 0;
     for (const auto& component : object.components_) bits |= SlotBits(*component);
-    for (GameObject* child : object.children_) bits |= mask(*child);
+    for (const GameObject* child : object.children_) bits |= child->slotMask_;
     object.slotMask_ = bits;
-    return bits;
-  };
-  for (GameObject* root : roots_) mask(*root);
+  }
   maskedSlots_ = Searches().matchers.size();
 }
 

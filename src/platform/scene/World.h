@@ -151,7 +151,9 @@ class World {
   //
   // Every object keeps the slots of the components below it (GameObject::slotMask_), so that
   // a search walks only the branches holding its type. A bit may stay after its component
-  // goes; the masks are worked out afresh when a type is searched for the first time.
+  // goes. The masks cover the slots there were when they were last worked out afresh: a type
+  // searched for once only (a manager found at the start) walks everything, and a type
+  // searched for again has the masks worked out anew.
   using Matcher = bool (*)(Component&);
   template <class T>
   static bool IsA(Component& component) {
@@ -178,14 +180,19 @@ class World {
     const size_t slot = SearchSlot<T>();
     SearchCache& cache = CacheFor(slot, includeInactive);
     if (cache.revision != SlotRevision(slot)) {
-      if (slot >= maskedSlots_) MaskAll();
-      const uint64_t bit = SlotBit(slot);
+      if (slot >= maskedSlots_ && cache.found) MaskAll();
       std::vector<void*>& found = Refill(cache);
-      for (GameObject* root : roots_) Collect<T>(*root, found, includeInactive, bit);
+      if (slot < maskedSlots_) {
+        const uint64_t bit = SlotBit(slot);
+        for (GameObject* root : roots_) Collect<T>(*root, found, includeInactive, bit);
+      } else {
+        for (GameObject* root : roots_) CollectAll<T>(*root, found, includeInactive);
+      }
       cache.revision = SlotRevision(slot);
     }
     return cache.found;
   }
+  // bit: the slot's in the masks.
   template <class T>
   static void Collect(const GameObject& object, std::vector<void*>& found, bool includeInactive,
                       uint64_t bit) {
@@ -195,6 +202,15 @@ class World {
       if (T* t = c->As<T>(); t && !c->IsDestroyRequested()) found.push_back(t);
     for (const GameObject* child : object.children_)
       Collect<T>(*child, found, includeInactive, bit);
+  }
+  // The same through every branch, for a type the masks do not cover yet.
+  template <class T>
+  static void CollectAll(const GameObject& object, std::vector<void*>& found,
+                         bool includeInactive) {
+    if (!includeInactive && !object.activeInHierarchy_ && !object.IsPrototype()) return;
+    for (const auto& c : object.components_)
+      if (T* t = c->As<T>(); t && !c->IsDestroyRequested()) found.push_back(t);
+    for (const GameObject* child : object.children_) CollectAll<T>(*child, found, includeInactive);
   }
   static uint64_t SlotBit(size_t slot);
   // The slots a component is found under, one bit each.

@@ -53,8 +53,8 @@ class UiSystem : public Subsystem {
   Ref<GameObject> pressed_;
   bool landedOnControl_ = false;
   Vec2 lastCanvasSize_{0, 0};
-  // The screen-space root canvases, in hierarchy order, found again whenever the scene's
-  // canvases or a canvas's mode change.
+  // The screen-space root canvases, found again whenever the scene's canvases or a canvas's
+  // mode change.
   std::vector<Ref<Canvas>> screenRoots_;
   uint64_t screenRootsWorld_ = 0;
   uint64_t screenRootsKey_ = 0;
