@@ -340,7 +340,9 @@ void NavigationSystem::Step(float dt) {
     if (!agent || agent->backendId_ < 0 || !agent->IsActiveAndEnabled()) continue;
     GameObject& object = agent->Owner();
     const Vec3 position = backend_->AgentPosition(agent->backendId_);
-    object.SetPosition(position);
+    // A standing agent's transform is left as it is, so that what is worked out from it
+    // (colliders, bubbles, world matrices) stands too.
+    if (object.Parent() || !Same(object.LocalPosition(), position)) object.SetPosition(position);
     // Turn toward where the agent walks, at most angularSpeed degrees per second.
     const Vec3 velocity = backend_->AgentVelocity(agent->backendId_);
     if (stepped) {
