@@ -22,6 +22,9 @@ class GpuMesh {
   explicit GpuMesh(const MeshData& data);
 
   void Bind() const { glBindVertexArray(vao_.Id()); }
+  // Orders draws the same way every run: the driver names vertex arrays in the order the
+  // meshes were made, where their addresses differ from run to run.
+  GLuint DrawOrder() const { return vao_.Id(); }
   GLsizei IndexCount() const { return indexCount_; }
   Vec3 BoundsMin() const { return boundsMin_; }
   Vec3 BoundsMax() const { return boundsMax_; }

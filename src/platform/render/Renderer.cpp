@@ -469,7 +469,7 @@ void Renderer::Impl::Pack() {
       order.end());
   std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
     const DrawItem &x = items[a], &y = items[b];
-    if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    if (x.mesh != y.mesh) return x.mesh->DrawOrder() < y.mesh->DrawOrder();
     return x.texture < y.texture;
   });
   for (const uint32_t i : order) {
@@ -499,8 +499,9 @@ void Renderer::Impl::Pack() {
     order.clear();
     for (uint32_t i = 0; i < items.size(); ++i)
       if (items[i].castShadows) order.push_back(i);
-    std::sort(order.begin(), order.end(),
-              [&](uint32_t a, uint32_t b) { return items[a].mesh < items[b].mesh; });
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return items[a].mesh->DrawOrder() < items[b].mesh->DrawOrder();
+    });
     for (const uint32_t i : order) {
       const DrawItem& item = items[i];
       if (shadowBatches.empty() || shadowBatches.back().mesh != item.mesh)
