@@ -107,6 +107,15 @@ class Component : public Object {
   // Numbers the component types made by MakeComponent, from 1.
   static uint32_t NextTypeId();
 
+  // As's answers by type number: 0 not asked yet, 1 a T, -1 not a T (whether a type is a T
+  // never changes). Plain tables, so that an answer known already takes no guard of a
+  // function's static and inlines; type numbers past them (and 0) are cast every time.
+  static constexpr uint32_t kVerdictTypes = 256;
+  template <class T>
+  static inline int8_t verdicts_[kVerdictTypes] = {};
+  template <class T>
+  T* Cast();
+
   // Which per-frame steps this type overrides, so the frame only visits those.
   struct Steps {
     bool update = true;
@@ -128,16 +137,18 @@ class Component : public Object {
 
 template <class T>
 T* Component::As() {
-  if (typeId_ == 0) return dynamic_cast<T*>(this);
-  // By type number: 0 not asked yet, 1 a T, -1 not a T. Whether a type is a T never changes.
-  static std::vector<int8_t> verdicts;
-  if (typeId_ >= verdicts.size()) verdicts.resize(typeId_ + 1, 0);
-  if (verdicts[typeId_] < 0) return nullptr;
+  const int8_t verdict = typeId_ < kVerdictTypes ? verdicts_<T>[typeId_] : 0;
+  if (verdict < 0) return nullptr;
   // A known T: a plain downcast does, unless T is an interface beside Component.
   if constexpr (std::is_base_of_v<Component, T>)
-    if (verdicts[typeId_] > 0) return static_cast<T*>(this);
+    if (verdict > 0) return static_cast<T*>(this);
+  return Cast<T>();
+}
+
+template <class T>
+T* Component::Cast() {
   T* cast = dynamic_cast<T*>(this);
-  verdicts[typeId_] = cast ? 1 : -1;
+  if (typeId_ != 0 && typeId_ < kVerdictTypes) verdicts_<T>[typeId_] = cast ? 1 : -1;
   return cast;
 }
 

@@ -59,9 +59,8 @@ size_t World::AddSearchSlot(Matcher matcher) {
   return types.matchers.size() - 1;
 }
 
-World::SearchCache& World::CacheFor(size_t slot, bool includeInactive) const {
-  std::vector<SearchCache>& caches = searches_[includeInactive ? 1 : 0];
-  if (slot >= caches.size()) caches.resize(slot + 1);
+World::SearchCache& World::NewCache(std::vector<SearchCache>& caches, size_t slot) {
+  caches.resize(slot + 1);
   return caches[slot];
 }
 

@@ -169,7 +169,11 @@ class World {
     uint64_t revision = ~uint64_t{0};
     std::shared_ptr<std::vector<void*>> found;
   };
-  SearchCache& CacheFor(size_t slot, bool includeInactive) const;
+  SearchCache& CacheFor(size_t slot, bool includeInactive) const {
+    std::vector<SearchCache>& caches = searches_[includeInactive ? 1 : 0];
+    return slot < caches.size() ? caches[slot] : NewCache(caches, slot);
+  }
+  static SearchCache& NewCache(std::vector<SearchCache>& caches, size_t slot);
   uint64_t SlotRevision(size_t slot) const {
     return slot < slotRevisions_.size() ? slotRevisions_[slot] : 0;
   }
