@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/base/Random.h"
@@ -23,7 +24,7 @@ class ParticleEffectTest : public ::testing::Test {
   ~ParticleEffectTest() override { World::SetCurrent(nullptr); }
 
   // An effect set up before it wakes, as a scene file would.
-  ParticleEffect* Effect(void (*setup)(ParticleEffect&)) {
+  ParticleEffect* Effect(const std::function<void(ParticleEffect&)>& setup) {
     GameObject* object = world.Create("Effect");
     object->SetActive(false);
     auto* effect = object->AddComponent<ParticleEffect>();
@@ -106,43 +107,54 @@ TEST_F(ParticleEffectTest, ParticlesLiveInWorldSpaceFallAndFade) {
 TEST_F(ParticleEffectTest, ParticlesReadNowAndThenFlyAsParticlesReadEveryFrame) {
   // Two effects that emit alike (no speed, no spread): one is read every frame, the other
   // only now and then, across a change of gravity and of the fade, a new burst and deaths.
-  auto setup = [](ParticleEffect& e) {
-    e.burstCount = 3;
-    e.emissionRate = 20;
-    e.looping = true;
-    e.duration = 0.3f;
-    e.startLifetime = 0.45f;
-    e.startSpeed = 0;
-    e.gravity = {0, -10, 0};
+  // Read seldom enough, the other keeps more frames than it may, with particles younger than
+  // them all or one older.
+  struct ReadCase {
+    float lifetime;
+    int every;  // frames between reads of the other
   };
-  ParticleEffect* watched = Effect(setup);
-  ParticleEffect* unwatched = Effect(setup);
-  auto expectSame = [&](int frame) {
-    const std::vector<Particle>& a = watched->Particles();
-    const std::vector<Particle>& b = unwatched->Particles();
-    ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
-    for (size_t i = 0; i < a.size(); ++i) {
-      EXPECT_EQ(a[i].position, b[i].position) << "frame " << frame << ", particle " << i;
-      EXPECT_EQ(a[i].velocity, b[i].velocity) << "frame " << frame << ", particle " << i;
-      EXPECT_EQ(a[i].color.a, b[i].color.a) << "frame " << frame << ", particle " << i;
-      EXPECT_EQ(a[i].age, b[i].age) << "frame " << frame << ", particle " << i;
+  for (const ReadCase c : {ReadCase{0.45f, 17}, ReadCase{0.45f, 260}, ReadCase{20, 260}}) {
+    SCOPED_TRACE(testing::Message() << c.lifetime << " s, read every " << c.every);
+    auto setup = [&c](ParticleEffect& e) {
+      e.burstCount = 3;
+      e.emissionRate = 20;
+      e.looping = true;
+      e.duration = 0.3f;
+      e.startLifetime = c.lifetime;
+      e.startSpeed = 0;
+      e.gravity = {0, -10, 0};
+    };
+    ParticleEffect* watched = Effect(setup);
+    ParticleEffect* unwatched = Effect(setup);
+    auto expectSame = [&](int frame) {
+      const std::vector<Particle>& a = watched->Particles();
+      const std::vector<Particle>& b = unwatched->Particles();
+      ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
+      for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position, b[i].position) << "frame " << frame << ", particle " << i;
+        EXPECT_EQ(a[i].velocity, b[i].velocity) << "frame " << frame << ", particle " << i;
+        EXPECT_EQ(a[i].color.a, b[i].color.a) << "frame " << frame << ", particle " << i;
+        EXPECT_EQ(a[i].age, b[i].age) << "frame " << frame << ", particle " << i;
+      }
+    };
+    for (int frame = 1; frame <= 400; ++frame) {
+      if (frame == 40)
+        for (ParticleEffect* e : {watched, unwatched}) e->gravity = {2, 5, 0};
+      if (frame == 60)
+        for (ParticleEffect* e : {watched, unwatched}) e->endColor = {1, 1, 1, 0.5f};
+      Frames(1);
+      watched->Particles();
+      if (frame % c.every == 0 || frame == 400) expectSame(frame);
+      if (frame == 17 && c.every == 17) {
+        // The first burst, 17 steps of 0.02 s falling at 10 m/s2 from rest.
+        const float fallen = 10 * 0.02f * 0.02f * 17 * 18 / 2;
+        EXPECT_NEAR(unwatched->Particles().front().position.y, -fallen, 1e-4f);
+      }
     }
-  };
-  for (int frame = 1; frame <= 400; ++frame) {
-    if (frame == 40)
-      for (ParticleEffect* e : {watched, unwatched}) e->gravity = {2, 5, 0};
-    if (frame == 60)
-      for (ParticleEffect* e : {watched, unwatched}) e->endColor = {1, 1, 1, 0.5f};
-    Frames(1);
-    watched->Particles();
-    if (frame % 17 == 0 || frame == 400) expectSame(frame);
-    if (frame == 17) {
-      // The first burst, 17 steps of 0.02 s falling at 10 m/s2 from rest.
-      const float fallen = 10 * 0.02f * 0.02f * 17 * 18 / 2;
-      EXPECT_NEAR(unwatched->Particles().front().position.y, -fallen, 1e-4f);
-    }
+    EXPECT_FALSE(unwatched->Particles().empty());
+    for (ParticleEffect* e : {watched, unwatched}) world.Destroy(e->Owner());
+    world.FlushDestroyed(0);
   }
-  EXPECT_FALSE(unwatched->Particles().empty());
 }
 
 TEST_F(ParticleEffectTest, EachParticleDiesAtItsOwnLifetimeAndTheRestKeepTheirOrder) {

@@ -34,8 +34,8 @@ void ParticleEffect::OnDisable() {
 }
 
 namespace {
-// A long-lived effect that nobody draws still catches up now and then, so the frames kept
-// stay few.
+// The frames an effect that nobody draws keeps at most: past them it drops the ones no live
+// particle has still to take, or, with a particle older than them all, catches up.
 constexpr size_t kMaxSteps = 256;
 }  // namespace
 
@@ -63,11 +63,22 @@ void ParticleEffect::CatchUp() const {
   steps_.clear();
 }
 
+void ParticleEffect::KeepFewSteps() {
+  // Particles stay in the order they came, so the first has the earliest step to take.
+  const uint32_t owed = firstStep_.empty() ? static_cast<uint32_t>(steps_.size()) : firstStep_[0];
+  if (owed == 0) {
+    CatchUp();
+    return;
+  }
+  steps_.erase(steps_.begin(), steps_.begin() + owed);
+  for (uint32_t& first : firstStep_) first -= owed;
+}
+
 void ParticleEffect::Update() {
   const float dt = Time::DeltaTime();
   // Age what is alive and drop what has lived its time; its motion waits for a reader.
   if (!particles_.empty()) {
-    if (steps_.size() >= kMaxSteps) CatchUp();
+    if (steps_.size() >= kMaxSteps) KeepFewSteps();
     steps_.push_back({dt, gravity});
     steppedEndColor_ = endColor;
     Particle* const particles = particles_.data();

@@ -108,6 +108,7 @@ class ParticleEffect : public Component {
     Vec3 gravity;
   };
   void CatchUp() const;
+  void KeepFewSteps();
 
   mutable std::vector<Particle> particles_;
   mutable std::vector<uint32_t> firstStep_;
