@@ -196,7 +196,7 @@ class World {
     }
     return cache.found;
   }
-  // bit: the slot's in the masks.
+  // Goes only into the branches whose mask holds bit, the slot's.
   template <class T>
   static void Collect(const GameObject& object, std::vector<void*>& found, bool includeInactive,
                       uint64_t bit) {
