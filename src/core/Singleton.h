@@ -1,9 +1,8 @@
 // Singleton<T>: the base of every manager. The first access finds the scene's one active
 // component of type T and remembers it; a destroyed one counts as empty, so after a scene
-// load the next access finds the new scene's manager. Nothing registers itself.
+// load the next access finds the new scene's manager. Nothing registers itself. The game
+// runs on one thread, so the remembered reference needs no lock.
 #pragma once
-
-#include <mutex>
 
 #include "platform/scene/World.h"
 
@@ -14,25 +13,18 @@ class Singleton : public platform::Component {
  public:
   // The scene's T, or null when the loaded scene has none.
   static T* Instance() {
-    std::lock_guard<std::mutex> guard(Lock());
-    T* current = Remembered().Get();
+    T* current = remembered_.Get();
     if (!current) {
       platform::World* world = platform::World::Current();
       current = world ? world->FindFirstObjectOfType<T>() : nullptr;
-      Remembered() = current;
+      remembered_ = current;
     }
     return current;
   }
 
  private:
-  static std::mutex& Lock() {
-    static std::mutex lock;
-    return lock;
-  }
-  static platform::Ref<T>& Remembered() {
-    static platform::Ref<T> instance;
-    return instance;
-  }
+  // A plain static member: read on every access, so without a function static's guard.
+  inline static platform::Ref<T> remembered_;
 };
 
 }  // namespace salon
