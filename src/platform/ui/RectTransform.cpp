@@ -178,28 +178,26 @@ void RectTransform::OnEnable() {
   MarkForLayout();
 }
 
-void RectTransform::SetAnchorMin(const Vec2& anchor) {
-  if (SameBits(anchor, anchorMin_)) return;
-  anchorMin_ = anchor;
+void RectTransform::SetLayoutField(Vec2& field, const Vec2& value) {
+  if (SameBits(value, field)) return;
+  field = value;
   MarkForLayout();
+}
+
+void RectTransform::SetAnchorMin(const Vec2& anchor) {
+  SetLayoutField(anchorMin_, anchor);
 }
 
 void RectTransform::SetAnchorMax(const Vec2& anchor) {
-  if (SameBits(anchor, anchorMax_)) return;
-  anchorMax_ = anchor;
-  MarkForLayout();
+  SetLayoutField(anchorMax_, anchor);
 }
 
 void RectTransform::SetPivot(const Vec2& pivot) {
-  if (SameBits(pivot, pivot_)) return;
-  pivot_ = pivot;
-  MarkForLayout();
+  SetLayoutField(pivot_, pivot);
 }
 
 void RectTransform::SetSizeDelta(const Vec2& size) {
-  if (SameBits(size, sizeDelta_)) return;
-  sizeDelta_ = size;
-  MarkForLayout();
+  SetLayoutField(sizeDelta_, size);
 }
 
 void RectTransform::SetAnchoredPosition(const Vec2& position) {

@@ -164,6 +164,8 @@ class RectTransform : public Component {
   void Discharge();
   // Asks the next pass to lay the element out.
   void MarkForLayout() const;
+  // Writes a layout field; other bits than it holds mark the rectangle for the next pass.
+  void SetLayoutField(Vec2& field, const Vec2& value);
   // After a write of the object's local position or parent: whether either differs from
   // what its last layout saw.
   bool MovedSinceLayout() const;
