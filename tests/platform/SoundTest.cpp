@@ -275,6 +275,27 @@ TEST_F(LoopbackTest, ABrokenSoundIsReportedOnceAndOthersPlayOn) {
   EXPECT_EQ(Audio::Recent().size(), 3u);  // still noted as asked for
 }
 
+TEST_F(LoopbackTest, SoundsPreloadedWhileSilentAreReadWhenAnOutputOpens) {
+  auto reports = [&] {
+    int count = 0;
+    for (const auto& line : game.log.lines)
+      count += line.message == "sound sounds/Broken.json stays silent";
+    return count;
+  };
+  Audio::SetOutput(nullptr);
+  Audio::Preload("sounds/Broken.json");
+  Audio::Preload("sounds/Broken.json");
+  EXPECT_EQ(reports(), 0);  // a silent run spends nothing on sound files
+  std::unique_ptr<OpenAlOutput> next = OpenAlOutput::OpenLoopback(kSampleRate);
+  ASSERT_NE(next, nullptr);
+  loopback = next.get();
+  Audio::SetOutput(std::move(next));
+  EXPECT_EQ(reports(), 1);
+  Play("Tone");
+  Frame();
+  EXPECT_GT(Frame(), 0.2f);
+}
+
 TEST_F(LoopbackTest, TheMusicIsHeardAsRenderedAndGoesOnWhenAskedForAgain) {
   SoundFile music;
   std::vector<LoadError> errors;

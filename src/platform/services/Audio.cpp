@@ -40,6 +40,8 @@ struct AudioState {
   std::string root = "assets";
   std::vector<Clip> clips;
   std::map<std::string, size_t> clipIndex;
+  // Preloaded while nothing was heard: read when an audible output is set.
+  std::vector<std::string> preloads;
   std::vector<Pending> pending;
   std::vector<Voice> voices;  // oldest first
   std::string music;
@@ -220,15 +222,20 @@ void Audio::SetAssetsRoot(const std::string& root) {
   s.musicVoice = 0;
   s.clips.clear();
   s.clipIndex.clear();
+  s.preloads.clear();
   s.root = root;
   StartMusic();
 }
 
-bool Audio::Preload(const std::string& clip) {
-  if (clip.empty()) return false;
-  Clip& loaded = ClipOf(clip);
-  BufferOf(loaded);
-  return !loaded.broken;
+void Audio::Preload(const std::string& clip) {
+  if (clip.empty()) return;
+  AudioState& s = audioState();
+  if (!s.output->Audible()) {
+    if (std::find(s.preloads.begin(), s.preloads.end(), clip) == s.preloads.end())
+      s.preloads.push_back(clip);
+    return;
+  }
+  BufferOf(ClipOf(clip));
 }
 
 void Audio::PlayMusic(const std::string& clip) {
@@ -255,6 +262,10 @@ void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
   s.output->SetMasterGain(s.muted ? 0 : Audio::kMasterLevel);
   s.musicGain = 1;
   for (Clip& clip : s.clips) BufferOf(clip);
+  if (s.output->Audible()) {
+    for (const std::string& clip : s.preloads) BufferOf(ClipOf(clip));
+    s.preloads.clear();
+  }
   StartMusic();
 }
 

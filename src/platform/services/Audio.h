@@ -60,9 +60,10 @@ class Audio {
 
   // Where sound files are read from (the engine's assets folder).
   static void SetAssetsRoot(const std::string& root);
-  // Reads a sound file, once, and renders it for an audible output; false when it is missing
-  // or broken (reported the first time).
-  static bool Preload(const std::string& clip);
+  // Reads a sound file, once, and renders it for an audible output (a missing or broken one
+  // is reported the first time). While the output is silent the file is only noted, and read
+  // when an audible output is set.
+  static void Preload(const std::string& clip);
 
   // Loops the music of that file; asking again for the music already playing changes nothing,
   // so it goes on across scenes. An empty clip stops it.
