@@ -48,6 +48,22 @@ Vec3 ZoneCentre(const DetectPlayer& zone) {
   return zone.Owner().Position();
 }
 
+// Calls visit(dx, dz) for the cells of the square ring r cells round a cell (r = 0: the cell
+// itself) in the order a row-by-row scan of the whole square meets them, until visit returns
+// true; says whether it did.
+template <class Visit>
+bool FirstOnRing(int r, Visit visit) {
+  for (int dz = -r; dz <= r; ++dz) {
+    if (dz == -r || dz == r) {
+      for (int dx = -r; dx <= r; ++dx)
+        if (visit(dx, dz)) return true;
+    } else if (visit(-r, dz) || visit(r, dz)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 struct Wish {
   int32_t style = 0;
   int32_t color = 0;
@@ -542,18 +558,26 @@ bool Autoplayer::InZone(const Vec3& point) const {
   return false;
 }
 
-Vec3 Autoplayer::OutsideZones(const Vec3& point) const {
-  if (!InZone(point) || gridWidth_ == 0) return point;
-  const int cx = CellIndex(point.x, gridMin_.x, gridWidth_);
-  const int cz = CellIndex(point.z, gridMin_.y, gridDepth_);
-  for (int r = 1; r < 24; ++r)
-    for (int dz = -r; dz <= r; ++dz)
-      for (int dx = -r; dx <= r; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dz)) != r || Blocked(cx + dx, cz + dz)) continue;
-        const Vec3 spot(gridMin_.x + (cx + dx) * cell_, 0, gridMin_.y + (cz + dz) * cell_);
-        if (!InZone(spot)) return spot;
-      }
-  return point;
+Vec3 Autoplayer::OutsideZones(const Vec3& point) {
+  // The zones and the furniture stay put through the day, and a goal mostly stays where it
+  // was the frame before.
+  if (outside_.asked && SameBits(point, outside_.from)) return outside_.to;
+  Vec3 result = point;
+  if (InZone(point) && gridWidth_ != 0) {
+    const int cx = CellIndex(point.x, gridMin_.x, gridWidth_);
+    const int cz = CellIndex(point.z, gridMin_.y, gridDepth_);
+    for (int r = 1; r < 24; ++r)
+      if (FirstOnRing(r, [&](int dx, int dz) {
+            if (Blocked(cx + dx, cz + dz)) return false;
+            const Vec3 spot(gridMin_.x + (cx + dx) * cell_, 0, gridMin_.y + (cz + dz) * cell_);
+            if (InZone(spot)) return false;
+            result = spot;
+            return true;
+          }))
+        break;
+  }
+  outside_ = {true, point, result};
+  return result;
 }
 
 bool Autoplayer::Blocked(int x, int z) const {
@@ -565,14 +589,15 @@ Vec3 Autoplayer::NearestFree(const Vec3& point) const {
   if (gridWidth_ == 0) return point;
   const int cx = CellIndex(point.x, gridMin_.x, gridWidth_);
   const int cz = CellIndex(point.z, gridMin_.y, gridDepth_);
+  Vec3 result = point;
   for (int r = 0; r < 24; ++r)
-    for (int dz = -r; dz <= r; ++dz)
-      for (int dx = -r; dx <= r; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dz)) != r) continue;
-        if (!Blocked(cx + dx, cz + dz))
-          return {gridMin_.x + (cx + dx) * cell_, 0, gridMin_.y + (cz + dz) * cell_};
-      }
-  return point;
+    if (FirstOnRing(r, [&](int dx, int dz) {
+          if (Blocked(cx + dx, cz + dz)) return false;
+          result = {gridMin_.x + (cx + dx) * cell_, 0, gridMin_.y + (cz + dz) * cell_};
+          return true;
+        }))
+      break;
+  return result;
 }
 
 void Autoplayer::MarkPiecesToAvoid(const GameObject* except) {

@@ -64,7 +64,7 @@ class Autoplayer : public platform::Component {
   bool Blocked(int x, int z) const;
   bool InZone(const platform::Vec3& point) const;
   // The free floor spot nearest to point that lies in no station zone.
-  platform::Vec3 OutsideZones(const platform::Vec3& point) const;
+  platform::Vec3 OutsideZones(const platform::Vec3& point);
   // avoidPieces: walk around the pieces riding the belt (empty hands pick up what they touch).
   std::vector<platform::Vec3> FindPath(const platform::Vec3& from, const platform::Vec3& to,
                                        bool avoidPieces);
@@ -76,6 +76,11 @@ class Autoplayer : public platform::Component {
   std::vector<platform::Ref<QueueController>> queues_;
   std::vector<platform::Ref<HairPainter>> machines_;
   std::vector<platform::Bounds> zones_;
+  // The spot OutsideZones found last, and for which point.
+  struct Outside {
+    bool asked = false;
+    platform::Vec3 from{0, 0, 0}, to{0, 0, 0};
+  } outside_;
 
   float clock_ = 0;
   // The goal decided last, and the time until the next decision.

@@ -142,7 +142,7 @@ bool Animator::TransitionsHeld() const {
   if (heldState_ != state_ || heldValues_.size() != parameters.size()) return false;
   const float* held = heldValues_.data();
   for (const AnimatorParameter& parameter : parameters)
-    if (!Same(parameter.value, *held++)) return false;
+    if (!SameBits(parameter.value, *held++)) return false;
   return true;
 }
 

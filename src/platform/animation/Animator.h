@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -244,12 +243,11 @@ class Animator : public Component {
     int state = -1;
     float mainTime = 0, blendTime = 0, weight = 0, fade = 0;
     bool operator==(const PoseKey& o) const {
-      return state == o.state && Same(mainTime, o.mainTime) && Same(blendTime, o.blendTime) &&
-             Same(weight, o.weight) && Same(fade, o.fade);
+      return state == o.state && SameBits(mainTime, o.mainTime) &&
+             SameBits(blendTime, o.blendTime) && SameBits(weight, o.weight) &&
+             SameBits(fade, o.fade);
     }
   };
-  // The same bits: a time or weight that reads back as it was.
-  static bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
   struct ParameterSlot {
     int32_t id = 0;
     int32_t writes = 0;

@@ -137,7 +137,7 @@ void Animator::ApplyPose() {
   }
   // Only the times moved on: a part the state's clips hold still keeps its offset.
   const bool timesOnly = hasPosed_ && key.state == posed_.state &&
-                         Same(key.weight, posed_.weight) && Same(key.fade, posed_.fade);
+                         SameBits(key.weight, posed_.weight) && SameBits(key.fade, posed_.fade);
   posed_ = key;
   hasPosed_ = true;
   Pose(key, timesOnly ? link.moves.data() : nullptr);

@@ -5,6 +5,7 @@
 
 #define GLM_FORCE_XYZW_ONLY
 #include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,6 +33,13 @@ inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 inline int32_t AddClamped(int32_t a, int64_t b) {
   const int64_t sum = static_cast<int64_t>(a) + b;
   return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
+
+// The same bits, where == is not enough: 0 and -0 are equal but differ downstream, a NaN is
+// never equal to itself. For replays that must come out exactly as before.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 inline Quat Identity() {

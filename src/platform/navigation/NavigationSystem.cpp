@@ -43,11 +43,6 @@ bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
          a.maxAcceleration == b.maxAcceleration && a.steering == b.steering;
 }
 
-// The same bits (a still agent reads back exactly where it stood).
-bool Same(const Vec3& a, const Vec3& b) {
-  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
-}
-
 // FNV-1a over the bytes of a value.
 struct Hash {
   uint64_t value = 14695981039346656037ull;
@@ -293,8 +288,8 @@ bool NavigationSystem::CrowdAtRest() const {
   for (const Ref<NavMeshAgent>& ref : agents_) {
     const NavMeshAgent* agent = ref.Get();
     if (!agent || agent->backendId_ < 0) continue;
-    if (!Same(backend_->AgentPosition(agent->backendId_), agent->stepPosition_) ||
-        !Same(backend_->AgentVelocity(agent->backendId_), Vec3(0)))
+    if (!SameBits(backend_->AgentPosition(agent->backendId_), agent->stepPosition_) ||
+        !SameBits(backend_->AgentVelocity(agent->backendId_), Vec3(0)))
       return false;
   }
   return true;
@@ -342,12 +337,13 @@ void NavigationSystem::Step(float dt) {
     const Vec3 position = backend_->AgentPosition(agent->backendId_);
     // A standing agent's transform is left as it is, so that what is worked out from it
     // (colliders, bubbles, world matrices) stands too.
-    if (object.Parent() || !Same(object.LocalPosition(), position)) object.SetPosition(position);
+    if (object.Parent() || !SameBits(object.LocalPosition(), position))
+      object.SetPosition(position);
     // Turn toward where the agent walks, at most angularSpeed degrees per second.
     const Vec3 velocity = backend_->AgentVelocity(agent->backendId_);
     if (stepped) {
-      still = still && !agent->requested_ && Same(position, agent->stepPosition_) &&
-              Same(velocity, Vec3(0));
+      still = still && !agent->requested_ && SameBits(position, agent->stepPosition_) &&
+              SameBits(velocity, Vec3(0));
       agent->stepPosition_ = position;
     }
     if (velocity.x * velocity.x + velocity.z * velocity.z > 0.01f) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/base/Screen.h"
 #include "platform/scene/GameObject.h"
@@ -13,10 +12,6 @@ namespace platform {
 
 namespace {
 constexpr Vec2 kCentre{0.5f, 0.5f};
-
-bool SameBits(const Vec2& a, const Vec2& b) {
-  return std::memcmp(&a, &b, sizeof(Vec2)) == 0;
-}
 
 Vec2 XY(const Vec3& v) {
   return {v.x, v.y};
