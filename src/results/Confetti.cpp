@@ -43,6 +43,7 @@ void Confetti::Burst() {
     if (!colors.empty()) image->color = colors[static_cast<size_t>(Unit() * colors.size())];
     if (!shapes.empty()) image->sprite = shapes[static_cast<size_t>(Unit() * shapes.size())];
     bit.object = object;
+    bit.image = image;
     // Thrown up from behind the panel's title and fanned out, to flutter down over it.
     bit.position = {canvas.x * (0.3f + 0.4f * Unit()), canvas.y * launchHeight};
     const float angle = (25 + 130 * Unit()) * kDegToRad;
@@ -88,8 +89,9 @@ void Confetti::Update() {
     // Paper turning over: the bit narrows and widens as it tumbles.
     const float turn = std::cos(bit.age * 9 + bit.flutter);
     object->SetLocalScale({1, 0.25f + 0.75f * std::abs(turn), 1});
-    object->SetLocalRotation(FromEuler({0, 0, bit.angle}));
-    if (auto* image = object->GetComponent<Image>())
+    // A turn about the screen's axis alone.
+    object->SetLocalRotation(glm::angleAxis(bit.angle * kDegToRad, Vec3(0, 0, 1)));
+    if (Image* image = bit.image.Get())
       image->color.a = std::min(1.0f, (bit.life - bit.age) / 0.4f);
     ++i;
   }

@@ -9,6 +9,7 @@
 #include "platform/base/Random.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
 
 namespace salon {
 
@@ -48,6 +49,7 @@ class Confetti : public platform::Component {
  private:
   struct Bit {
     platform::Ref<platform::GameObject> object;
+    platform::Ref<platform::Image> image;
     platform::Vec2 position, velocity;
     float angle, spin, flutter, age, life;
   };

@@ -128,6 +128,7 @@ const glm::mat4& GameObject::LocalToWorld() const {
   local[3] = glm::vec4(localPosition_, 1);
   localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
   worldStale_ = false;
+  inverseStale_ = true;
   return localToWorld_;
 }
 
@@ -178,7 +179,12 @@ Vec3 GameObject::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 GameObject::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+  const glm::mat4& toWorld = LocalToWorld();
+  if (inverseStale_) {
+    worldToLocal_ = glm::inverse(toWorld);
+    inverseStale_ = false;
+  }
+  return Vec3(worldToLocal_ * glm::vec4(world, 1));
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {

@@ -214,6 +214,10 @@ class GameObject : public Object {
   Vec3 localScale_{1, 1, 1};
   mutable glm::mat4 localToWorld_{1.0f};
   mutable bool worldStale_ = true;
+  // Its inverse, worked out when a world point is first brought into this object's space
+  // after the matrix changed (children placed in world space each frame ask for it often).
+  mutable glm::mat4 worldToLocal_{1.0f};
+  mutable bool inverseStale_ = true;
   // The world rotation, remembered like the matrix.
   mutable Quat worldRotation_ = Identity();
   mutable bool rotationStale_ = true;
