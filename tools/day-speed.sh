@@ -16,6 +16,9 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 levels="$(grep -c '"scenes/Level' "$root/assets/build.json")"
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+# The times are read from the shell's own clock (bash 5): starting `date` for each reading
+# would add a process start of its own, a millisecond or two here, to every run.
+[[ -n "${EPOCHREALTIME:-}" ]] || { echo "day-speed: needs bash 5 (EPOCHREALTIME)"; exit 1; }
 load_before="$(load)"
 printf '%-6s %10s %10s %8s %16s\n' level "game s" "wall ms" speed "spread"
 for level in $(seq 1 "$levels"); do
@@ -24,11 +27,11 @@ for level in $(seq 1 "$levels"); do
     best=""
     for _ in $(seq 1 "$tries"); do
       rm -rf "$data/$seed"
-      start=$(date +%s.%N)
+      start=$EPOCHREALTIME
       "$salon" --headless --autoplay --scene "$level" --seed "$seed" --data-dir "$data/$seed" \
         >/dev/null 2>"$data/log"
-      end=$(date +%s.%N)
-      best=$(awk -v a="$start" -v b="$end" -v best="$best" \
+      end=$EPOCHREALTIME
+      best=$(awk -v a="${start/,/.}" -v b="${end/,/.}" -v best="$best" \
         'BEGIN {t = b - a; if (best == "" || t < best) best = t; printf "%.6f", best}')
     done
     game=$(tail -1 "$data/log" | awk '{print $1}')
