@@ -78,7 +78,7 @@ FirstLoopHints::Step FirstLoopHints::NextStep() {
 void FirstLoopHints::Learnt(Step step) {
   const char* key = kDoneKeys[static_cast<size_t>(step)];
   if (Prefs::GetInt(key, 0) != 0) return;
-  Prefs::SetInt(key, 1);
+  Prefs::SetIntSoon(key, 1);
   Log::Info(std::string("First loop: ") + key);
 }
 

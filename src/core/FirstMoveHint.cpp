@@ -46,7 +46,7 @@ void FirstMoveHint::Update() {
   const Vec2 deflection = joystick ? joystick->Direction() : Vec2(0, 0);
   if (std::hypot(deflection.x, deflection.y) >= moveThreshold) {
     // Walked: the lesson is learnt, also when it came before the hint could show.
-    if (Prefs::GetInt(kWalkedKey, 0) == 0) Prefs::SetInt(kWalkedKey, 1);
+    if (Prefs::GetInt(kWalkedKey, 0) == 0) Prefs::SetIntSoon(kWalkedKey, 1);
     Hide();
     finished_ = true;
     return;

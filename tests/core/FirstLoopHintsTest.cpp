@@ -58,6 +58,7 @@ TEST(FirstLoopHints, LeadThroughTheLoopOnceAndLetEveryPressThrough) {
   EXPECT_EQ(pressesStopped, 0);
   for (Step step : {Step::Pickup, Step::Dye, Step::Serve, Step::Cash}) EXPECT_TRUE(Stored(step));
   EXPECT_EQ(FirstLoopHints::NextStep(), Step::Done);
+  run.engine.reset();
   EXPECT_NE(run.data.Read("prefs.json").find("FirstCashDone"), std::string::npos);
 }
 

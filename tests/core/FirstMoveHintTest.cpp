@@ -45,9 +45,11 @@ TEST(FirstMoveHint, ShowsAfterTheFirstDaysStartAndGoesForGoodAtTheFirstWalk) {
   run.RunUntil(3.5);
   EXPECT_GT(run.Find("Player")->Position().x, startX + 0.5f) << "the drag walks the player";
   EXPECT_EQ(platform::Prefs::GetInt(salon::FirstMoveHint::kWalkedKey), 1);
-  EXPECT_NE(run.data.Read("prefs.json").find(salon::FirstMoveHint::kWalkedKey), std::string::npos);
   run.RunFor(2);
   EXPECT_FALSE(Shown(run));
+  // Kept for good: on disk once the game stops.
+  run.engine.reset();
+  EXPECT_NE(run.data.Read("prefs.json").find(salon::FirstMoveHint::kWalkedKey), std::string::npos);
 }
 
 TEST(FirstMoveHint, OnlyANewPlayersFirstDayGetsIt) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../support/TestSupport.h"
+#include "platform/base/Prefs.h"
 #include "platform/base/Time.h"
 #include "platform/scene/Tween.h"
 
@@ -176,6 +177,25 @@ TEST(EngineTest, ASnapshotListsObjectsWithTheirFieldsAndNamesReferences) {
             Json::parse(R"({"SnapProbe": {"target": "Shelf/Bottle", "prototype": "@Box",
                                           "gone": null, "level": 4, "enabled": true}})"));
   EXPECT_LT(objects[0]["id"].get<uint64_t>(), objects[2]["id"].get<uint64_t>());
+}
+
+TEST(EngineTest, ChangesKeptBackFromTheStoreAreWrittenWhenTheSceneChangesAndAtTheEnd) {
+  TempDir data;
+  EngineConfig config;
+  config.dataDir = data.Path();
+  {
+    TestEngine game(R"({"objects": []})", config);
+    ASSERT_TRUE(game.started);
+    Prefs::SetIntSoon("seen", 1);
+    game.Frames(2);
+    EXPECT_FALSE(data.Exists("prefs.json"));
+    game.engine.LoadScene(0);
+    game.Frames(1);
+    EXPECT_NE(data.Read("prefs.json").find("\"seen\": 1"), std::string::npos);
+    Prefs::SetIntSoon("seen", 2);
+  }
+  EXPECT_NE(data.Read("prefs.json").find("\"seen\": 2"), std::string::npos);
+  Prefs::Close();
 }
 
 TEST(EngineTest, InitFailsWithAReasonWhenTheBuildListIsMissing) {

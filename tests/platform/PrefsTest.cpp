@@ -47,6 +47,28 @@ TEST_F(PrefsTest, EveryChangeIsOnDiskAtOnceWithNoTemporaryFileLeft) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+TEST_F(PrefsTest, ChangesMadeSoonAreWrittenWithTheNextWriteOrAtFlush) {
+  const auto stored = [&] { return nlohmann::json::parse(dir.Read("prefs.json")); };
+  Prefs::Open(dir.Path());
+  Prefs::SetIntSoon("hint", 1);
+  EXPECT_EQ(Prefs::GetInt("hint"), 1);
+  EXPECT_FALSE(dir.Exists("prefs.json"));
+  Prefs::SetInt("cash", 5);  // the next write takes it along
+  EXPECT_EQ(stored(), nlohmann::json({{"cash", 5}, {"hint", 1}}));
+
+  Prefs::SetIntSoon("tip", 1);
+  Prefs::SetIntSoon("cash", 5);  // unchanged: nothing to keep back
+  EXPECT_EQ(stored(), nlohmann::json({{"cash", 5}, {"hint", 1}}));
+  Prefs::Flush();
+  EXPECT_EQ(stored(), nlohmann::json({{"cash", 5}, {"hint", 1}, {"tip", 1}}));
+
+  // Nothing kept back: a flush leaves the file alone.
+  std::filesystem::remove(dir.PathOf("prefs.json"));
+  Prefs::Flush();
+  EXPECT_FALSE(dir.Exists("prefs.json"));
+  EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(PrefsTest, MakesTheDataFolderWhenItIsMissing) {
   const std::string nested = dir.PathOf("deep/er/salon");
   Prefs::Open(nested);

@@ -94,6 +94,7 @@ Engine::~Engine() {
   }
   World::SetCurrent(nullptr);
   subsystems_.clear();
+  Prefs::Flush();
   if (currentEngine == this) currentEngine = nullptr;
 }
 
@@ -239,6 +240,7 @@ void Engine::SwitchScene(int index) {
     World::SetCurrent(nullptr);
     world_.reset();
   }
+  Prefs::Flush();
   // A new scene starts at the game's pace, whatever paused the last one.
   Time::SetTimeScale(1);
   world_ = std::make_unique<World>(World::Kind::Scene, Files::Stem(path));

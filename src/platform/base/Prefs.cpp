@@ -18,6 +18,8 @@ struct PrefsState {
   std::map<std::string, int32_t> values;
   // The store holds what could not be read nor kept aside: never write over it.
   bool keepStored = false;
+  // Changes made by SetIntSoon that the store does not hold yet.
+  bool unsaved = false;
 };
 PrefsState& prefsState() {
   static PrefsState s;
@@ -95,6 +97,7 @@ void Prefs::Open(std::unique_ptr<PrefsStore> store) {
   s.dataDir.clear();
   s.values.clear();
   s.keepStored = false;
+  s.unsaved = false;
   if (s.store) Read();
 }
 
@@ -145,6 +148,7 @@ void Prefs::Close() {
   prefsState().values.clear();
   prefsState().dataDir.clear();
   prefsState().keepStored = false;
+  prefsState().unsaved = false;
   prefsState().store.reset();
 }
 
@@ -166,6 +170,18 @@ void Prefs::SetInt(const std::string& key, int32_t value) {
   Save();
 }
 
+void Prefs::SetIntSoon(const std::string& key, int32_t value) {
+  auto& values = prefsState().values;
+  auto it = values.find(key);
+  if (it != values.end() && it->second == value) return;
+  values[key] = value;
+  prefsState().unsaved = true;
+}
+
+void Prefs::Flush() {
+  if (prefsState().unsaved) Save();
+}
+
 bool Prefs::HasKey(const std::string& key) {
   return prefsState().values.count(key) > 0;
 }
@@ -182,6 +198,7 @@ std::string Prefs::Text() {
 }
 
 void Prefs::Save() {
+  prefsState().unsaved = false;
   // No storage, or stored text that must not be lost: keep in memory only.
   if (!prefsState().store || prefsState().keepStored) return;
   std::string error;

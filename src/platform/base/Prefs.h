@@ -1,5 +1,6 @@
 // Prefs: the persistent key-value store of integers (progress, cash, settings). Kept as one
-// JSON object and written whole on every change, by a store: a file on the desktop
+// JSON object and written whole on every change (SetIntSoon's changes with the next write),
+// by a store: a file on the desktop
 // (<data-dir>/prefs.json, written atomically), the browser's localStorage in the page. A
 // missing text gives defaults; a corrupt one gives defaults too, and a copy is kept aside
 // under a name never used before (prefs.json.bad, prefs.json.bad.1, ...) with a warning, so
@@ -61,7 +62,7 @@ class Prefs {
   static void Open(std::unique_ptr<PrefsStore> store);
   // The store Open(dataDir) makes from now on; empty puts back the file store.
   static void SetStoreMaker(StoreMaker maker);
-  // Forgets everything in memory (tests).
+  // Forgets everything in memory, changes not yet written too (tests).
   static void Close();
   static const std::string& DataDir();
   // The default data folder: $XDG_DATA_HOME/salon, else ~/.local/share/salon.
@@ -69,6 +70,12 @@ class Prefs {
 
   static int32_t GetInt(const std::string& key, int32_t defaultValue = 0);
   static void SetInt(const std::string& key, int32_t value);
+  // As SetInt, for what costs little to lose (a hint seen): the store is written with the next
+  // change, or at Flush, which the engine calls when the scene changes and when it stops. Each
+  // write of the file store waits for the disk, a stall a frame of play should not have.
+  static void SetIntSoon(const std::string& key, int32_t value);
+  // Writes the changes SetIntSoon kept back, if any.
+  static void Flush();
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   // Every value, as the store's text holds it.

@@ -26,10 +26,17 @@
     update();
   };
 
+  // A page put away may never come back (a phone closes it to free memory): what the game
+  // kept back from the store is written before it goes.
+  const flushPrefs = () => {
+    if (Module._salon_flush_prefs) Module._salon_flush_prefs();
+  };
   document.addEventListener('visibilitychange', () => {
     hidden = document.hidden;
+    if (hidden) flushPrefs();
     update();
   });
+  window.addEventListener('pagehide', flushPrefs);
   window.addEventListener('blur', () => {
     blurred = true;
     update();

@@ -224,6 +224,11 @@ EMSCRIPTEN_KEEPALIVE const char* salon_prefs() {
   return text.c_str();
 }
 
+// Writes the store's changes kept back for the next write (Prefs::SetIntSoon).
+EMSCRIPTEN_KEEPALIVE void salon_flush_prefs() {
+  platform::Prefs::Flush();
+}
+
 // The navigation probe (NavigationProbe.h) of the loaded scene's mesh as JSON, or "null"
 // while the mesh is not built yet.
 EMSCRIPTEN_KEEPALIVE const char* salon_navigation_probe() {
