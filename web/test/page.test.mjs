@@ -65,6 +65,22 @@ test('a touch drag walks the player', async () => {
   assert.deepEqual(errors, []);
 });
 
+test('a hint learnt is stored when the page is put away', async () => {
+  // The walk taught the first lesson; it waits for the next save, or for the page to go.
+  const stored = () => page.evaluate(() => JSON.parse(localStorage.getItem('salon.prefs') || '{}'));
+  await until(async () => JSON.parse(await page.evaluate(() => window.salon.prefs())).FirstMoveDone);
+  assert.equal((await stored()).FirstMoveDone, undefined);
+  const putAway = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await putAway(true);
+  assert.equal((await stored()).FirstMoveDone, 1);
+  await putAway(false);
+  assert.equal(await page.evaluate(() => window.salon.paused()), false);
+  assert.deepEqual(errors, []);
+});
+
 test('a phone turned sideways shows the overlay and pauses the game', async () => {
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForSelector('#turn-phone:not([hidden])');
