@@ -81,6 +81,21 @@ test('a hint learnt is stored when the page is put away', async () => {
   assert.deepEqual(errors, []);
 });
 
+test('a page put away while it still loads is no trouble', async () => {
+  const { context, page: other, errors: otherErrors } = await openPhone(browser);
+  // Put away again and again from the first moment on, before the game has started (when
+  // there is nothing to write) and after.
+  await other.addInitScript(() => {
+    const every = setInterval(() => window.dispatchEvent(new Event('pagehide')), 5);
+    setTimeout(() => clearInterval(every), 3000);
+  });
+  await other.goto(site.url + '?scene=1');
+  await firstFrame(other);
+  await other.waitForTimeout(500);
+  assert.deepEqual(otherErrors, []);
+  await context.close();
+});
+
 test('a phone turned sideways shows the overlay and pauses the game', async () => {
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForSelector('#turn-phone:not([hidden])');

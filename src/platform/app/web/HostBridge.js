@@ -29,7 +29,8 @@
   // A page put away may never come back (a phone closes it to free memory): what the game
   // kept back from the store is written before it goes.
   const flushPrefs = () => {
-    if (Module._salon_flush_prefs) Module._salon_flush_prefs();
+    // Before the game has started there is nothing kept back, nor anything to call.
+    if (runtimeInitialized && Module._salon_flush_prefs) Module._salon_flush_prefs();
   };
   document.addEventListener('visibilitychange', () => {
     hidden = document.hidden;
