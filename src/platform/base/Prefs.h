@@ -1,12 +1,12 @@
 // Prefs: the persistent key-value store of integers (progress, cash, settings). Kept as one
 // JSON object and written whole on every change (SetIntSoon's changes with the next write),
-// by a store: a file on the desktop
-// (<data-dir>/prefs.json, written atomically), the browser's localStorage in the page. A
-// missing text gives defaults; a corrupt one gives defaults too, and a copy is kept aside
-// under a name never used before (prefs.json.bad, prefs.json.bad.1, ...) with a warning, so
-// nothing is lost. A value that is not a 32-bit whole number costs only its key. A store that
-// can be neither read nor kept aside (a FIFO in place of the file, blocked storage) is never
-// written over: the run keeps its progress in memory.
+// by a store: a file on the desktop (<data-dir>/prefs.json, written atomically), the
+// browser's localStorage in the page. A missing text gives defaults; a corrupt one gives
+// defaults too, and a copy is kept aside under a name never used before (prefs.json.bad,
+// prefs.json.bad.1, ...) with a warning, so nothing is lost. A value that is not a 32-bit
+// whole number costs only its key. A store that can be neither read nor kept aside (a FIFO in
+// place of the file, blocked storage) is never written over: the run keeps its progress in
+// memory.
 #pragma once
 
 #include <cstdint>
