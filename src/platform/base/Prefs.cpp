@@ -162,20 +162,19 @@ int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) {
   return it == values.end() ? defaultValue : it->second;
 }
 
+bool Prefs::Change(const std::string& key, int32_t value) {
+  auto [it, added] = prefsState().values.try_emplace(key, value);
+  if (!added && it->second == value) return false;
+  it->second = value;
+  return true;
+}
+
 void Prefs::SetInt(const std::string& key, int32_t value) {
-  auto& values = prefsState().values;
-  auto it = values.find(key);
-  if (it != values.end() && it->second == value) return;
-  values[key] = value;
-  Save();
+  if (Change(key, value)) Save();
 }
 
 void Prefs::SetIntSoon(const std::string& key, int32_t value) {
-  auto& values = prefsState().values;
-  auto it = values.find(key);
-  if (it != values.end() && it->second == value) return;
-  values[key] = value;
-  prefsState().unsaved = true;
+  if (Change(key, value)) prefsState().unsaved = true;
 }
 
 void Prefs::Flush() {

@@ -88,6 +88,8 @@ class Prefs {
 
  private:
   static void Read();
+  // Sets key to value; false when it held that value already.
+  static bool Change(const std::string& key, int32_t value);
   static void Save();
 };
 

@@ -111,12 +111,12 @@ void World::MaskAll() const {
   maskedSlots_ = Searches().matchers.size();
 }
 
-void World::Touch(Component& component) {
-  uint64_t bits = SlotBits(component);
-  if (bits == 0) return;
+uint64_t World::Touch(Component& component) {
+  const uint64_t slotBits = SlotBits(component);
+  if (slotBits == 0) return 0;
   const size_t slots = Searches().matchers.size();
   if (slotRevisions_.size() < slots) slotRevisions_.resize(slots, 0);
-  for (; bits != 0; bits &= bits - 1) {
+  for (uint64_t bits = slotBits; bits != 0; bits &= bits - 1) {
     const size_t bit = static_cast<size_t>(__builtin_ctzll(bits));
     if (bit < kSharedBit) {
       ++slotRevisions_[bit];
@@ -124,6 +124,7 @@ void World::Touch(Component& component) {
       for (size_t slot = kSharedBit; slot < slots; ++slot) ++slotRevisions_[slot];
     }
   }
+  return slotBits;
 }
 
 void World::Touch(GameObject& object) {
@@ -340,8 +341,7 @@ void World::EndLoading() {
 
 void World::OnComponentAdded(Component& component) {
   Changed();
-  Touch(component);
-  MarkSlots(component.owner_, SlotBits(component));
+  MarkSlots(component.owner_, Touch(component));
   if (IsPrototypeWorld()) return;
   StepsChanged();
   if (component.steps_.update) updateList_.push_back(&component);

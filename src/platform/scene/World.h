@@ -186,35 +186,23 @@ class World {
     if (cache.revision != SlotRevision(slot)) {
       if (slot >= maskedSlots_ && cache.found) MaskAll();
       std::vector<void*>& found = Refill(cache);
-      if (slot < maskedSlots_) {
-        const uint64_t bit = SlotBit(slot);
-        for (GameObject* root : roots_) Collect<T>(*root, found, includeInactive, bit);
-      } else {
-        for (GameObject* root : roots_) CollectAll<T>(*root, found, includeInactive);
-      }
+      const uint64_t bit = slot < maskedSlots_ ? SlotBit(slot) : 0;
+      for (GameObject* root : roots_) Collect<T>(*root, found, includeInactive, bit);
       cache.revision = SlotRevision(slot);
     }
     return cache.found;
   }
-  // Goes only into the branches whose mask holds bit, the slot's.
+  // Goes only into the branches whose mask holds bit, the slot's; into every branch when bit
+  // is 0 (a type the masks do not cover yet).
   template <class T>
   static void Collect(const GameObject& object, std::vector<void*>& found, bool includeInactive,
                       uint64_t bit) {
     if (!includeInactive && !object.activeInHierarchy_ && !object.IsPrototype()) return;
-    if (!(object.slotMask_ & bit)) return;
+    if (bit != 0 && !(object.slotMask_ & bit)) return;
     for (const auto& c : object.components_)
       if (T* t = c->As<T>(); t && !c->IsDestroyRequested()) found.push_back(t);
     for (const GameObject* child : object.children_)
       Collect<T>(*child, found, includeInactive, bit);
-  }
-  // The same through every branch, for a type the masks do not cover yet.
-  template <class T>
-  static void CollectAll(const GameObject& object, std::vector<void*>& found,
-                         bool includeInactive) {
-    if (!includeInactive && !object.activeInHierarchy_ && !object.IsPrototype()) return;
-    for (const auto& c : object.components_)
-      if (T* t = c->As<T>(); t && !c->IsDestroyRequested()) found.push_back(t);
-    for (const GameObject* child : object.children_) CollectAll<T>(*child, found, includeInactive);
   }
   static uint64_t SlotBit(size_t slot);
   // The slots a component is found under, one bit each.
@@ -223,8 +211,9 @@ class World {
   static void MarkSlots(GameObject* object, uint64_t bits);
   // Works out every object's slot mask afresh, for all the slots there are now.
   void MaskAll() const;
-  // The searches that a change to these components may alter are worked out again.
-  void Touch(Component& component);
+  // The searches that a change to these components may alter are worked out again. For one
+  // component, says its slots.
+  uint64_t Touch(Component& component);
   void Touch(GameObject& object);
   void TouchSubtree(GameObject& object);
 
